@@ -1,0 +1,313 @@
+#include "app/replay/replay.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "game/flow.h"
+#include "game/state_fields.h"
+#include "game/state_json.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/png_image.h"
+
+namespace kiihdytys::replay {
+namespace {
+
+using platform::Nanos;
+
+constexpr Nanos kKeyTimeout = 600 * platform::kNanosPerSecond;
+
+const std::map<std::string_view, std::string_view>& named_keys() {
+  static const std::map<std::string_view, std::string_view> keys = {
+      {"Space", platform::kKeySpace}, {"Esc", platform::kKeyEsc},
+      {"Enter", platform::kKeyEnter}, {"Backspace", platform::kKeyBackspace},
+      {"Up", platform::kKeyUp},       {"Down", platform::kKeyDown},
+      {"Left", platform::kKeyLeft},   {"Right", platform::kKeyRight},
+      {"F1", platform::kKeyF1},
+  };
+  return keys;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+template <typename T>
+bool parse_whole(std::string_view s, T& out) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parse_real(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// Checks a value for a field and, with a record, stores it.
+bool set_field(const game::StateField& f, const std::string& value, game::GameState* g) {
+  if (auto p = std::get_if<std::int16_t game::GameState::*>(&f.member)) {
+    int v = 0;
+    if (!parse_whole(value, v) || v < -32768 || v > 32767) return false;
+    if (g) g->*(*p) = static_cast<std::int16_t>(v);
+  } else if (auto q = std::get_if<float game::GameState::*>(&f.member)) {
+    float v = 0;
+    if (!parse_real(value, v)) return false;
+    if (g) g->*(*q) = v;
+  } else if (g) {
+    g->*std::get<platform::Text game::GameState::*>(f.member) = platform::utf8_to_cp437(value);
+  }
+  return true;
+}
+
+struct ScriptError {
+  int line;
+  std::string message;
+};
+struct ScriptDone {};
+
+// The headless backend that plays the script: it takes control at the game's wait points.
+class ReplayBackend : public platform::Backend {
+ public:
+  explicit ReplayBackend(const Script& script) : script_(script) {}
+  game::Session* session = nullptr;
+
+  void wait_point(platform::Machine& m, platform::WaitKind kind) override {
+    const bool idle = kind == platform::WaitKind::Poll && m.keys().empty();
+    if (mode_ == Mode::WaitingForIdle) {
+      if (!idle && m.now() < deadline_) return;
+    } else if (mode_ == Mode::Waiting) {
+      if (m.now() < deadline_) return;
+    }
+    mode_ = Mode::Running;
+    if (pressesLeft_ > 0) {
+      press(m, pendingKey_);
+      return;
+    }
+    run_commands(m);
+  }
+
+  // After the program has ended: the rest of the script, with keys and waits doing nothing.
+  void finish() {
+    pressesLeft_ = 0;
+    while (pc_ < script_.commands.size()) {
+      const Command& c = script_.commands[pc_++];
+      if (c.kind != Command::Kind::Key && c.kind != Command::Kind::Wait) output(c);
+    }
+  }
+
+ private:
+  enum class Mode { Running, WaitingForIdle, Waiting };
+
+  void press(platform::Machine& m, const platform::Text& key) {
+    m.keys().push(key);
+    --pressesLeft_;
+    mode_ = Mode::WaitingForIdle;
+    deadline_ = m.now() + kKeyTimeout;
+  }
+
+  void run_commands(platform::Machine& m) {
+    while (pc_ < script_.commands.size()) {
+      const Command& c = script_.commands[pc_++];
+      switch (c.kind) {
+        case Command::Kind::Key:
+          pendingKey_ = c.key;
+          pressesLeft_ = c.repeat;
+          if (pressesLeft_ > 0) {
+            press(m, pendingKey_);
+            return;
+          }
+          break;
+        case Command::Kind::Wait:
+          mode_ = Mode::Waiting;
+          deadline_ = m.now() + c.waitMs * platform::kNanosPerMs;
+          return;
+        default:
+          output(c);
+      }
+    }
+    throw ScriptDone{};
+  }
+
+  void output(const Command& c) {
+    game::Session& s = *session;
+    std::string error;
+    switch (c.kind) {
+      case Command::Kind::Set:
+        set_field(*game::find_state_field(c.field), c.value, &s.state);
+        return;
+      case Command::Kind::Shot:
+        if (!platform::write_screen_png(c.path, s.machine.screen().pixels(), &error)) {
+          throw ScriptError{c.line, error};
+        }
+        return;
+      case Command::Kind::State:
+        write_file(c, game::state_json(s));
+        return;
+      case Command::Kind::Tones: {
+        std::string text;
+        char buf[96];
+        for (const platform::Tone& t : s.machine.tone_log()) {
+          std::snprintf(buf, sizeof buf, "%.3f %g %.3f\n",
+                        static_cast<double>(t.start) / platform::kNanosPerMs, t.freqHz,
+                        static_cast<double>(t.length) / platform::kNanosPerMs);
+          text += buf;
+        }
+        write_file(c, text);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  static void write_file(const Command& c, const std::string& text) {
+    std::ofstream out(c.path, std::ios::binary);
+    out << text;
+    if (!out) throw ScriptError{c.line, "cannot write " + c.path};
+  }
+
+  const Script& script_;
+  size_t pc_ = 0;
+  // The game first runs until it asks for input.
+  Mode mode_ = Mode::WaitingForIdle;
+  Nanos deadline_ = kKeyTimeout;
+  platform::Text pendingKey_;
+  int pressesLeft_ = 0;
+};
+
+std::optional<Command> parse_line(std::string_view line, int number, std::string& why) {
+  const size_t space = line.find_first_of(" \t");
+  const std::string_view word = line.substr(0, space);
+  const std::string_view rest = space == std::string_view::npos ? "" : trim(line.substr(space));
+  Command c{Command::Kind::Key, number, {}, 1, 0, {}, {}, {}};
+
+  if (word == "key") {
+    std::string_view name = rest;
+    const size_t gap = rest.find_first_of(" \t");
+    if (gap != std::string_view::npos) {
+      name = rest.substr(0, gap);
+      const std::string_view count = trim(rest.substr(gap));
+      if (count.size() < 2 || count[0] != 'x' || !parse_whole(count.substr(1), c.repeat) ||
+          c.repeat < 1) {
+        why = "expected a count such as x3 after the key";
+        return std::nullopt;
+      }
+    }
+    if (auto it = named_keys().find(name); it != named_keys().end()) {
+      c.key = it->second;
+    } else {
+      c.key = platform::utf8_to_cp437(name);
+      if (c.key.size() != 1 || name.empty()) {
+        why = "unknown key '" + std::string(name) + "'";
+        return std::nullopt;
+      }
+    }
+    return c;
+  }
+  if (word == "wait") {
+    c.kind = Command::Kind::Wait;
+    if (!parse_whole(rest, c.waitMs) || c.waitMs < 0) {
+      why = "wait takes a whole number of milliseconds";
+      return std::nullopt;
+    }
+    return c;
+  }
+  if (word == "set") {
+    c.kind = Command::Kind::Set;
+    const size_t gap = rest.find_first_of(" \t");
+    c.field = std::string(rest.substr(0, gap));
+    // A text field takes the rest of the line as it stands, blanks included.
+    c.value = gap == std::string_view::npos ? "" : std::string(rest.substr(gap + 1));
+    const game::StateField* f = game::find_state_field(c.field);
+    if (!f) {
+      why = "no field named '" + c.field + "'";
+      return std::nullopt;
+    }
+    if (!std::holds_alternative<platform::Text game::GameState::*>(f->member)) {
+      c.value = std::string(trim(c.value));
+    }
+    if (!set_field(*f, c.value, nullptr)) {
+      why = "bad value '" + c.value + "' for " + c.field;
+      return std::nullopt;
+    }
+    return c;
+  }
+  if (word == "shot" || word == "state" || word == "tones") {
+    c.kind = word == "shot"    ? Command::Kind::Shot
+             : word == "state" ? Command::Kind::State
+                               : Command::Kind::Tones;
+    c.path = std::string(rest);
+    if (c.path.empty()) {
+      why = std::string(word) + " needs a file name";
+      return std::nullopt;
+    }
+    return c;
+  }
+  why = "unknown command '" + std::string(word) + "'";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Script> parse_script(std::string_view text, std::string& error) {
+  Script script;
+  int number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    // A 'type' line keeps its blanks; other lines are trimmed.
+    std::string_view line = raw;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') continue;
+    if (line.starts_with("type ") || line == "type") {
+      const platform::Text keys =
+          platform::utf8_to_cp437(line.substr(std::min<size_t>(5, line.size())));
+      for (char ch : keys) {
+        script.commands.push_back(
+            Command{Command::Kind::Key, number, platform::Text(1, ch), 1, 0, {}, {}, {}});
+      }
+      continue;
+    }
+    std::string why;
+    auto c = parse_line(trim(line), number, why);
+    if (!c) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    }
+    script.commands.push_back(std::move(*c));
+  }
+  return script;
+}
+
+Outcome run_script(const Script& script) {
+  ReplayBackend backend(script);
+  platform::Machine machine(backend);
+  machine.keep_tone_log(true);
+  game::Session session(machine);
+  backend.session = &session;
+  Outcome outcome;
+  try {
+    game::run_flow(session);
+    backend.finish();
+  } catch (const ScriptDone&) {
+  } catch (const ScriptError& e) {
+    outcome.exitStatus = 2;
+    outcome.error = "line " + std::to_string(e.line) + ": " + e.message;
+  }
+  outcome.stateJson = game::state_json(session);
+  return outcome;
+}
+
+}  // namespace kiihdytys::replay

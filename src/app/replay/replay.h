@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kiihdytys::replay {
+
+// One line of a replay script.
+struct Command {
+  enum class Kind { Key, Wait, Set, Shot, State, Tones };
+  Kind kind;
+  int line;
+  platform::Text key;  // Key: the key as the keyboard hands it out
+  int repeat = 1;      // Key: how many presses
+  long waitMs = 0;     // Wait
+  std::string field;   // Set
+  std::string value;   // Set: the value as written
+  std::string path;    // Shot, State, Tones
+};
+
+struct Script {
+  std::vector<Command> commands;
+};
+
+// Reads a whole script before anything runs; a bad line gives its number and what is wrong.
+std::optional<Script> parse_script(std::string_view text, std::string& error);
+
+struct Outcome {
+  int exitStatus = 0;  // 0, or 2 when a command failed while the game ran
+  std::string stateJson;
+  std::string error;
+};
+
+// Plays the script on the headless machine: before the first command the game runs until it
+// first asks for input; each key press then runs until the game has taken the key and asks for
+// input again with an empty buffer (or 600 s of game time pass). Relative paths are taken from
+// the current directory.
+Outcome run_script(const Script& script);
+
+}  // namespace kiihdytys::replay

@@ -1,0 +1,67 @@
+#include "game/flow.h"
+
+#include <array>
+
+#include "game/garage.h"
+#include "game/start_up.h"
+#include "racing/drive_out.h"
+#include "shops/shop_screens.h"
+
+namespace kiihdytys::game {
+namespace {
+
+using ScreenFn = ScreenId (*)(Session&);
+
+struct ScreenEntry {
+  ScreenId id;
+  std::string_view name;
+  ScreenFn run;
+};
+
+// Every screen of the flow, in the order of ScreenId.
+constexpr std::array kScreens = {
+    ScreenEntry{ScreenId::start_up, "start_up", start_up},
+    ScreenEntry{ScreenId::garage_screen, "garage_screen", garage_screen},
+    ScreenEntry{ScreenId::completion_screen, "completion_screen", completion_screen},
+    ScreenEntry{ScreenId::appearance_shop, "appearance_shop", shops::appearance_shop},
+    ScreenEntry{ScreenId::paint_screen, "paint_screen", shops::paint_screen},
+    ScreenEntry{ScreenId::sponsor_screen, "sponsor_screen", shops::sponsor_screen},
+    ScreenEntry{ScreenId::technology_screen, "technology_screen", shops::technology_screen},
+    ScreenEntry{ScreenId::dealership_screen, "dealership_screen", shops::dealership_screen},
+    ScreenEntry{ScreenId::drive_out, "drive_out", racing::drive_out},
+};
+
+constexpr bool table_in_order() {
+  for (size_t i = 0; i < kScreens.size(); ++i) {
+    if (static_cast<size_t>(kScreens[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(table_in_order(), "kScreens must list the screens in the order of ScreenId");
+
+}  // namespace
+
+std::string_view screen_name(ScreenId id) {
+  return kScreens[static_cast<size_t>(id)].name;
+}
+
+ScreenId run_screen(Session& session, ScreenId screen) {
+  return kScreens[static_cast<size_t>(screen)].run(session);
+}
+
+ScreenId run_flow(Session& session) {
+  try {
+    for (;;) {
+      session.screen = kScreens[static_cast<size_t>(session.screen)].run(session);
+    }
+  } catch (const platform::ProgramEnded&) {
+    return session.screen;
+  }
+}
+
+ScreenId play(platform::Machine& machine) {
+  Session session(machine);
+  return run_flow(session);
+}
+
+}  // namespace kiihdytys::game

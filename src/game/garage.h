@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/session.h"
+
+namespace kiihdytys::game {
+
+// The garage menu's marker positions, top to bottom.
+inline constexpr std::int16_t kMarkerLooks = 45;
+inline constexpr std::int16_t kMarkerFuel = 60;
+inline constexpr std::int16_t kMarkerSponsors = 75;
+inline constexpr std::int16_t kMarkerPaint = 90;
+inline constexpr std::int16_t kMarkerTechnology = 105;
+inline constexpr std::int16_t kMarkerNewCar = 120;
+inline constexpr std::int16_t kMarkerRaces = 135;
+
+// The hub of the game: draws the garage from the record and runs its key loop until a key
+// changes something. Every shop and race comes back here.
+ScreenId garage_screen(Session& s);
+
+// The action of Space in the garage, by the marker's position.
+ScreenId garage_choose(Session& s);
+
+}  // namespace kiihdytys::game

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/game_state.h"
+
+namespace kiihdytys::game {
+
+// The car's performance from its parts, tuning and fuel load; overwrites rating.
+void compute_rating(GameState& g);
+
+// What the garage and the technology department show: floor(rating x 330).
+float horsepower(const GameState& g);
+
+}  // namespace kiihdytys::game

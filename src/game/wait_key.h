@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/machine.h"
+
+namespace kiihdytys::game {
+
+// The common end of a message: any key, then two short tones.
+void wait_key(platform::Machine& m);
+
+}  // namespace kiihdytys::game

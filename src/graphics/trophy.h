@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/game_state.h"
+#include "platform/machine.h"
+
+namespace kiihdytys::graphics {
+
+// A championship cup at (figureX, figureY) in the current colour.
+void draw_trophy(game::GameState& g, platform::Machine& m);
+
+}  // namespace kiihdytys::graphics

@@ -1,0 +1,156 @@
+#include "platform/machine.h"
+
+#include <cmath>
+
+#include "platform/convert.h"
+#include "platform/costs.h"
+#include "platform/number_format.h"
+
+namespace kiihdytys::platform {
+namespace {
+
+constexpr double kBeepHz = 800.0;
+constexpr double kBeepSeconds = 0.25;
+
+}  // namespace
+
+void Machine::set_screen() {
+  clear_screen();
+}
+
+void Machine::clear_screen() {
+  screen_.clear();
+  charge(costs::kClear);
+}
+
+void Machine::set_color(int foreground, int /*background*/) {
+  // The only background the game asks for is 0, the black of the screen.
+  screen_.set_color(foreground);
+}
+
+void Machine::locate(int row) {
+  screen_.locate(row, screen_.column());
+}
+
+void Machine::locate(int row, int column) {
+  screen_.locate(row, column);
+}
+
+void Machine::print_raw(std::string_view text) {
+  const int before = screen_.scrolls();
+  charge(screen_.print(text) * costs::kCharacter);
+  charge((screen_.scrolls() - before) * costs::kScroll);
+}
+
+void Machine::end_line() {
+  const int before = screen_.scrolls();
+  screen_.new_line();
+  charge((screen_.scrolls() - before) * costs::kScroll);
+}
+
+void Machine::print_text(std::string_view text, bool endLine) {
+  print_raw(text);
+  if (endLine) end_line();
+}
+
+void Machine::print_number(int value, bool endLine) {
+  const std::string s = format_integer(value);
+  // A number that does not fit in the rest of the row starts on the next one.
+  if (screen_.column() + static_cast<int>(s.size()) - 1 > kTextColumns) end_line();
+  print_text(s, endLine);
+}
+
+void Machine::print_number(float value, bool endLine) {
+  const std::string s = format_real(value);
+  if (screen_.column() + static_cast<int>(s.size()) - 1 > kTextColumns) end_line();
+  print_text(s, endLine);
+}
+
+Text Machine::read_line(std::string_view prompt) {
+  print_text(prompt, false);
+  print_text("? ", false);
+  const int room = kTextColumns - screen_.column() + 1;
+  Text line;
+  for (;;) {
+    const Text key = poll_key();
+    if (key.empty()) continue;
+    if (key == kKeyEnter) break;
+    if (key == kKeyBackspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen_.cursor_back();
+        print_raw(" ");
+        screen_.cursor_back();
+      }
+      continue;
+    }
+    const auto ch = static_cast<unsigned char>(key[0]);
+    if (key.size() != 1 || ch < 32 || ch == 127) continue;  // control and cursor keys
+    if (static_cast<int>(line.size()) >= room) continue;
+    line += key;
+    print_raw(key);
+  }
+  end_line();
+  return line;
+}
+
+Text Machine::poll_key() {
+  charge(costs::kPoll);
+  ++polls_;
+  backend_->wait_point(*this, WaitKind::Poll);
+  return keys_.pop();
+}
+
+void Machine::charge_pixels(int pixels, Nanos perPixel) {
+  charge(costs::kPrimitive + pixels * perPixel);
+}
+
+void Machine::plot_point(double x, double y) {
+  charge_pixels(screen_.plot(to_pixel(x), to_pixel(y)), costs::kLinePixel);
+}
+
+void Machine::draw_line(double x1, double y1, double x2, double y2) {
+  charge_pixels(screen_.line(to_pixel(x1), to_pixel(y1), to_pixel(x2), to_pixel(y2)),
+                costs::kLinePixel);
+}
+
+void Machine::draw_circle(double x, double y, double radius) {
+  charge_pixels(screen_.ellipse(to_pixel(x), to_pixel(y), to_pixel(radius)), costs::kLinePixel);
+}
+
+void Machine::flood_fill(double x, double y) {
+  charge_pixels(screen_.fill(to_pixel(x), to_pixel(y)), costs::kFillPixel);
+}
+
+void Machine::play_tone(double freqHz, double ticks) {
+  if (now_ < toneEnd_) {
+    now_ = toneEnd_;
+    backend_->wait_point(*this, WaitKind::Tone);
+  }
+  double seconds = ticks / kTicksPerSecond;
+  if (!(seconds > 0.0)) seconds = 0.0;     // also NaN
+  if (seconds > 3600.0) seconds = 3600.0;  // no tone the game plays comes near an hour
+  const Tone tone{now_, freqHz, static_cast<Nanos>(std::llround(seconds * kNanosPerSecond))};
+  toneEnd_ = now_ + tone.length;
+  if (keepToneLog_) toneLog_.push_back(tone);
+  backend_->tone_started(tone);
+}
+
+void Machine::beep() {
+  play_tone(kBeepHz, kBeepSeconds * kTicksPerSecond);
+}
+
+void Machine::busy_wait(long count) {
+  if (count > 0) charge(count * costs::kCount);
+  backend_->wait_point(*this, WaitKind::Count);
+}
+
+void Machine::end_program() {
+  if (!ended_) {
+    ended_ = true;
+    backend_->program_ended(*this);
+  }
+  throw ProgramEnded{};
+}
+
+}  // namespace kiihdytys::platform

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/types.h"
+
+namespace kiihdytys::platform {
+
+class Machine;
+
+// The places where the game waits: a keyboard poll, a counted empty loop, or a tone that
+// waits for the one before it. Only there may a backend let real time pass, take keys in and
+// show a frame, so the player never sees a picture half drawn.
+enum class WaitKind { Poll, Count, Tone };
+
+struct Tone {
+  Nanos start;
+  double freqHz;
+  Nanos length;
+};
+
+// Thrown by end_program and caught where the game was started: the orderly stop of a run,
+// also when the player closes the window in the middle of a race.
+struct ProgramEnded {};
+
+// What differs between the real-time desktop and the headless machine of tests and replays.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Called at every wait point after the virtual clock has moved on.
+  virtual void wait_point(Machine& machine, WaitKind kind) = 0;
+  // A tone starts sounding now.
+  virtual void tone_started(const Tone&) {}
+  // The program has ended; the last picture is on the screen.
+  virtual void program_ended(Machine&) {}
+};
+
+// The machine the game is written against: screen and text, drawing, tones, keyboard, random
+// numbers and the clock. Every operation charges its cost to the virtual clock (see costs.h);
+// the backend decides what real time and real devices do at the wait points.
+class Machine {
+ public:
+  explicit Machine(Backend& backend) : backend_(&backend) {}
+
+  // Screen and text.
+  void set_screen();
+  void clear_screen();
+  void set_color(int foreground, int background = 0);
+  void locate(int row);
+  void locate(int row, int column);
+  void print_text(std::string_view text, bool endLine);
+  void print_number(int value, bool endLine);
+  void print_number(float value, bool endLine);
+  void print_number(double, bool) = delete;  // the game's reals are single precision
+  // The prompt, "? ", then a typed line with echo and Backspace up to Enter, held to what fits
+  // on the prompt's row; ends the line.
+  Text read_line(std::string_view prompt);
+
+  // Keyboard: never waits; empty when no key is buffered.
+  Text poll_key();
+
+  // Drawing in the current colour; real coordinates round to the nearest pixel, ties to even.
+  void plot_point(double x, double y);
+  void draw_line(double x1, double y1, double x2, double y2);
+  void draw_circle(double x, double y, double radius);
+  void flood_fill(double x, double y);
+
+  // Tones: waits for a sounding tone to end, starts this one and returns while it sounds.
+  void play_tone(double freqHz, double ticks);
+  void beep();
+
+  float random_unit() { return random_.next(); }
+
+  // A counted empty loop from 1 to count; a wait point even when it counts nothing.
+  void busy_wait(long count);
+
+  [[noreturn]] void end_program();
+
+  // For backends, tests and replays.
+  Nanos now() const { return now_; }
+  const Screen& screen() const { return screen_; }
+  Screen& screen() { return screen_; }
+  KeyBuffer& keys() { return keys_; }
+  const Random& random() const { return random_; }
+  bool ended() const { return ended_; }
+  // The end of the tone sounding now (or of the last one).
+  Nanos tone_end() const { return toneEnd_; }
+  // Keep a log of every tone played (replays write it out).
+  void keep_tone_log(bool keep) { keepToneLog_ = keep; }
+  const std::vector<Tone>& tone_log() const { return toneLog_; }
+  // Counts of wait points, for tests that look for hangs.
+  std::uint64_t polls() const { return polls_; }
+
+ private:
+  void charge(Nanos cost) { now_ += cost; }
+  void charge_pixels(int pixels, Nanos perPixel);
+  void print_raw(std::string_view text);
+  void end_line();
+
+  Backend* backend_;
+  Screen screen_;
+  KeyBuffer keys_;
+  Random random_;
+  Nanos now_ = 0;
+  Nanos toneEnd_ = 0;
+  bool keepToneLog_ = false;
+  std::vector<Tone> toneLog_;
+  bool ended_ = false;
+  std::uint64_t polls_ = 0;
+};
+
+}  // namespace kiihdytys::platform

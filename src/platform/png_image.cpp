@@ -1,0 +1,89 @@
+#include "platform/png_image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace kiihdytys::platform {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+void set_error(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+bool write_screen_png(const std::filesystem::path& path, const Framebuffer& pixels,
+                      std::string* error) {
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    set_error(error, "cannot open " + path.string() + " for writing");
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    set_error(error, "out of memory");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    set_error(error, "cannot write " + path.string());
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) {
+    palette[i] = {kPalette[static_cast<size_t>(i)].r, kPalette[static_cast<size_t>(i)].g,
+                  kPalette[static_cast<size_t>(i)].b};
+  }
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    png_write_row(png, pixels.data() + static_cast<size_t>(y * kScreenWidth));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool read_png(const std::filesystem::path& path, RgbImage& image, std::string* error) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) {
+    set_error(error, "cannot read " + path.string() + ": " + img.message);
+    return false;
+  }
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> buffer(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, buffer.data(), 0, nullptr)) {
+    set_error(error, "cannot decode " + path.string() + ": " + img.message);
+    png_image_free(&img);
+    return false;
+  }
+  image.width = static_cast<int>(img.width);
+  image.height = static_cast<int>(img.height);
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = {buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]};
+  }
+  return true;
+}
+
+RgbImage screen_to_rgb(const Framebuffer& pixels) {
+  RgbImage image{kScreenWidth, kScreenHeight, {}};
+  image.pixels.reserve(pixels.size());
+  for (std::uint8_t p : pixels) image.pixels.push_back(kPalette[p & 15u]);
+  return image;
+}
+
+}  // namespace kiihdytys::platform

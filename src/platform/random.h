@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kiihdytys::platform {
+
+// The game's generator: a 24-bit linear congruential sequence that starts from the same seed
+// in every run and is never reseeded, so runs differ only by how many values they draw.
+class Random {
+ public:
+  static constexpr std::uint32_t kSeed = 327680;
+
+  float next() {
+    state_ =
+        static_cast<std::uint32_t>((std::uint64_t{state_} * 16598013u + 12820163u) & 0xFFFFFFu);
+    ++draws_;
+    return static_cast<float>(state_) / 16777216.0f;
+  }
+  std::uint32_t state() const { return state_; }
+  std::uint64_t draws() const { return draws_; }
+
+ private:
+  std::uint32_t state_ = kSeed;
+  std::uint64_t draws_ = 0;
+};
+
+}  // namespace kiihdytys::platform

@@ -1,0 +1,59 @@
+#include "support/fixture.h"
+
+#include "game/flow.h"
+#include "platform/font8x8.h"
+
+namespace kiihdytys::testing {
+
+game::ScreenId Rig::run_from(game::ScreenId screen) {
+  session.screen = screen;
+  try {
+    return game::run_flow(session);
+  } catch (const platform::OutOfInput&) {
+    return session.screen;
+  }
+}
+
+game::ScreenId Rig::step(game::ScreenId screen) {
+  // The flow runs one screen when the next one is looked at; stop it there.
+  session.screen = screen;
+  game::ScreenId next = screen;
+  backend.onIdle = nullptr;
+  try {
+    next = game::run_screen(session, screen);
+  } catch (const platform::OutOfInput&) {
+    return session.screen;
+  } catch (const platform::ProgramEnded&) {
+    return session.screen;
+  }
+  return next;
+}
+
+std::string Rig::row_text(int row) const {
+  std::string text;
+  const auto& font = platform::font8x8();
+  for (int col = 1; col <= platform::kTextColumns; ++col) {
+    const int x0 = (col - 1) * 8, y0 = (row - 1) * 8;
+    char found = '?';
+    for (int ch = 32; ch < 256; ++ch) {
+      bool same = true;
+      for (int y = 0; y < 8 && same; ++y) {
+        for (int x = 0; x < 8 && same; ++x) {
+          const bool lit = machine.screen().pixel(x0 + x, y0 + y) != 0;
+          const bool want =
+              (font[static_cast<size_t>(ch)][static_cast<size_t>(y)] & (0x80 >> x)) != 0;
+          same = lit == want;
+        }
+      }
+      if (same) {
+        found = static_cast<char>(ch);
+        break;
+      }
+    }
+    text += found;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace kiihdytys::testing

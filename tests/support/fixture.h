@@ -1,0 +1,36 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "game/session.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+
+namespace kiihdytys::testing {
+
+// A headless machine with a session on it: feed keys, run a screen until the game asks for a
+// key that is not there, then look at the record and the screen.
+struct Rig {
+  platform::HeadlessBackend backend;
+  platform::Machine machine{backend};
+  game::Session session{machine};
+  game::GameState& g = session.state;
+
+  void feed(std::initializer_list<std::string_view> keys) {
+    for (std::string_view k : keys) backend.feed(k);
+  }
+
+  // Runs the flow from `screen` until the game waits for input that was not fed, or ends.
+  // Returns the screen running at that point.
+  game::ScreenId run_from(game::ScreenId screen);
+
+  // Runs one screen procedure and returns the screen it hands over to.
+  game::ScreenId step(game::ScreenId screen);
+
+  std::uint8_t pixel(int x, int y) const { return machine.screen().pixel(x, y); }
+  // The text of one row of the grid as the font drew it, by matching each cell's glyph.
+  std::string row_text(int row) const;
+};
+
+}  // namespace kiihdytys::testing
