@@ -9,9 +9,13 @@
 namespace kiihdytys::platform {
 namespace {
 
-const Glyph& GlyphOf(int code) { return font8x8()[static_cast<std::size_t>(code)]; }
+const Glyph& GlyphOf(int code) {
+  return font8x8()[static_cast<std::size_t>(code)];
+}
 
-bool Lit(const Glyph& glyph, int row, int col) { return ((glyph[row] >> (7 - col)) & 1) != 0; }
+bool Lit(const Glyph& glyph, int row, int col) {
+  return ((glyph[row] >> (7 - col)) & 1) != 0;
+}
 
 bool IsBlank(const Glyph& glyph) {
   for (std::uint8_t row : glyph) {

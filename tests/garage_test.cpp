@@ -1,9 +1,10 @@
 // The spine of a career: the title screen, the garage and its menu, refuelling, the
 // performance rating, the completion screen and the money helper.
+#include "game/garage.h"
+
 #include <gtest/gtest.h>
 
 #include "game/flow.h"
-#include "game/garage.h"
 #include "game/rating.h"
 #include "platform/keys.h"
 #include "platform/number_format.h"
@@ -160,7 +161,7 @@ TEST(Garage, MarkerMovesWithItsTones) {
     double toneHz;
   };
   const Case cases[] = {
-      {45, kKeyUp, 45, 255},    {60, kKeyUp, 45, 240},     {135, kKeyUp, 120, 165},
+      {45, kKeyUp, 45, 255},    {60, kKeyUp, 45, 240},      {135, kKeyUp, 120, 165},
       {45, kKeyDown, 60, 1755}, {120, kKeyDown, 135, 1680}, {135, kKeyDown, 120, 1665},
       {165, kKeyUp, 150, 135},  {165, kKeyDown, 120, 1635}, {30, kKeyUp, 45, 270},
       {1, kKeyUp, 45, 299},
@@ -183,10 +184,10 @@ TEST(Garage, SpaceWithoutACarOpensOnlyTheSponsorsAndTheDealership) {
     ScreenId opens;
   };
   const Case cases[] = {
-      {45, ScreenId::garage_screen},    {60, ScreenId::garage_screen},
-      {75, ScreenId::sponsor_screen},   {90, ScreenId::garage_screen},
-      {105, ScreenId::garage_screen},   {120, ScreenId::dealership_screen},
-      {135, ScreenId::garage_screen},   {165, ScreenId::garage_screen},
+      {45, ScreenId::garage_screen},  {60, ScreenId::garage_screen},
+      {75, ScreenId::sponsor_screen}, {90, ScreenId::garage_screen},
+      {105, ScreenId::garage_screen}, {120, ScreenId::dealership_screen},
+      {135, ScreenId::garage_screen}, {165, ScreenId::garage_screen},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -216,8 +217,10 @@ TEST(Garage, SpaceWithACarOpensEachEntry) {
     std::int16_t moneyAfter;
   };
   const Case cases[] = {
-      {45, ScreenId::appearance_shop, 1000},   {90, ScreenId::paint_screen, 200},
-      {105, ScreenId::technology_screen, 1000}, {135, ScreenId::drive_out, 1000},
+      {45, ScreenId::appearance_shop, 1000},
+      {90, ScreenId::paint_screen, 200},
+      {105, ScreenId::technology_screen, 1000},
+      {135, ScreenId::drive_out, 1000},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -334,8 +337,8 @@ TEST(Money, EveryChangeSaturatesAtTheSixteenBitEnds) {
     std::int16_t after;
   };
   const Case cases[] = {
-      {10000, -1000, 9000}, {30000, 20000, 32767}, {32767, 1, 32767},
-      {-30000, -5000, -32768}, {100, -200, -100},  {-32768, 32767, -1},
+      {10000, -1000, 9000},    {30000, 20000, 32767}, {32767, 1, 32767},
+      {-30000, -5000, -32768}, {100, -200, -100},     {-32768, 32767, -1},
   };
   for (const Case& c : cases) {
     GameState g;

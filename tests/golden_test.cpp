@@ -43,7 +43,9 @@ bool updating() {
   return v && *v && std::string(v) != "0";
 }
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.shot; }
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.shot;
+}
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -68,8 +70,7 @@ TEST_P(Golden, ScreenMatchesTheStoredPicture) {
     const platform::Rgb got = shot.pixels[static_cast<size_t>(p.y * 640 + p.x)];
     const platform::Rgb want = platform::kPalette[static_cast<size_t>(p.color)];
     EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
-        << c.shot << " (" << p.x << "," << p.y << ") should be colour " << p.color << ": "
-        << p.why;
+        << c.shot << " (" << p.x << "," << p.y << ") should be colour " << p.color << ": " << p.why;
   }
 
   const fs::path golden = kTestDir / "golden" / c.shot;
@@ -94,8 +95,12 @@ TEST_P(Golden, ScreenMatchesTheStoredPicture) {
 }
 
 // Text cell (row, column) covers x 8(c-1)..8c-1, y 8(r-1)..8r-1.
-int cell_x(int column) { return 8 * (column - 1); }
-int cell_y(int row) { return 8 * (row - 1); }
+int cell_x(int column) {
+  return 8 * (column - 1);
+}
+int cell_y(int row) {
+  return 8 * (row - 1);
+}
 
 const GoldenCase kCases[] = {
     {"title_screen.txt",
@@ -108,7 +113,9 @@ const GoldenCase kCases[] = {
          {cell_x(13) + 3, cell_y(10) + 4, 4, "an 'a' of the red prompt 'Pelaaja1:'"},
          {cell_x(10) + 1, cell_y(15) + 2, 3, "the credit line in cyan at row 15, column 10"},
      }},
-    {"title_screen.txt", "title_typed.png", {{cell_x(21) + 1, cell_y(10), 4, "a dot of the typed Ä after 'Pelaaja1:? '"},
+    {"title_screen.txt",
+     "title_typed.png",
+     {{cell_x(21) + 1, cell_y(10), 4, "a dot of the typed Ä after 'Pelaaja1:? '"},
       {cell_x(21) + 3, cell_y(10), 0, "between the dots of Ä"}}},
     {"new_garage.txt",
      "new_garage.png",
@@ -127,12 +134,11 @@ const GoldenCase kCases[] = {
      {{180, 75, 2, "the marker on 'Sponsorit'"}, {180, 45, 0, "no marker left behind"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.shot;
-                           name = name.substr(0, name.find('.'));
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.shot;
+  name = name.substr(0, name.find('.'));
+  return name;
+});
 
 }  // namespace
 }  // namespace kiihdytys

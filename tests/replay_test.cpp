@@ -1,11 +1,11 @@
 // The replay tool's script language: parsing, what each command waits for, and determinism.
+#include "app/replay/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "app/replay/replay.h"
 
 namespace kiihdytys::replay {
 namespace {
