@@ -5,6 +5,11 @@
 #include "game/garage.h"
 #include "game/start_up.h"
 #include "racing/drive_out.h"
+#include "racing/ladder.h"
+#include "racing/long_race.h"
+#include "racing/short_race.h"
+#include "shops/catalogue.h"
+#include "shops/sale.h"
 #include "shops/shop_screens.h"
 
 namespace kiihdytys::game {
@@ -29,6 +34,12 @@ constexpr std::array kScreens = {
     ScreenEntry{ScreenId::technology_screen, "technology_screen", shops::technology_screen},
     ScreenEntry{ScreenId::dealership_screen, "dealership_screen", shops::dealership_screen},
     ScreenEntry{ScreenId::drive_out, "drive_out", racing::drive_out},
+    ScreenEntry{ScreenId::sale_screen, "sale_screen", shops::sale_screen},
+    ScreenEntry{ScreenId::catalogue_screen, "catalogue_screen", shops::catalogue_screen},
+    ScreenEntry{ScreenId::ladder_screen, "ladder_screen", racing::ladder_screen},
+    ScreenEntry{ScreenId::race_type_screen, "race_type_screen", racing::race_type_screen},
+    ScreenEntry{ScreenId::short_race, "short_race", racing::short_race},
+    ScreenEntry{ScreenId::long_race, "long_race", racing::long_race},
 };
 
 constexpr bool table_in_order() {

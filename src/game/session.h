@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "game/game_state.h"
@@ -19,17 +20,32 @@ enum class ScreenId {
   technology_screen,
   dealership_screen,
   drive_out,
+  sale_screen,
+  catalogue_screen,
+  ladder_screen,
+  race_type_screen,
+  short_race,
+  long_race,
 };
 
 std::string_view screen_name(ScreenId id);
 
-// One run: the career record, the machine it plays on, and the screen now running.
+// The long race's four roadside posts: zero when the program starts, and kept from one long
+// race to the next.
+struct RoadsidePosts {
+  std::array<std::int16_t, 4> postX{};
+  std::array<float, 4> postY{};
+};
+
+// One run: the career record, the machine it plays on, the screen now running, and the few
+// values that outlive a screen without being part of the career.
 struct Session {
   explicit Session(platform::Machine& m) : machine(m) {}
 
   GameState state;
   platform::Machine& machine;
   ScreenId screen = ScreenId::start_up;
+  RoadsidePosts posts;
 };
 
 }  // namespace kiihdytys::game
