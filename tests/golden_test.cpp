@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/replay/replay.h"
 #include "platform/palette.h"
 #include "platform/png_image.h"
@@ -51,7 +53,9 @@ class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Golden, ScreenMatchesTheStoredPicture) {
   const GoldenCase& c = GetParam();
-  const fs::path work = fs::temp_directory_path() / ("kiihdytys-golden-" + std::string(c.script));
+  // A folder of its own: ctest runs the cases side by side, and other builds may run them too.
+  const fs::path work = fs::temp_directory_path() / ("kiihdytys-golden-" + std::string(c.shot) +
+                                                     "-" + std::to_string(::getpid()));
   fs::create_directories(work);
   const fs::path here = fs::current_path();
   fs::current_path(work);
@@ -91,7 +95,9 @@ TEST_P(Golden, ScreenMatchesTheStoredPicture) {
       if (differing++ == 0) first = std::to_string(i % 640) + "," + std::to_string(i / 640);
     }
   }
-  EXPECT_EQ(differing, 0) << c.shot << " differs from " << golden << ", first at " << first;
+  EXPECT_EQ(differing, 0) << c.shot << " differs from " << golden << ", first at " << first
+                          << " (the new picture is kept in " << work << ")";
+  if (differing == 0) fs::remove_all(work);
 }
 
 // Text cell (row, column) covers x 8(c-1)..8c-1, y 8(r-1)..8r-1.

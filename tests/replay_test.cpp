@@ -2,6 +2,7 @@
 #include "app/replay/replay.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,8 @@ TEST(ReplayScript, WaitLetsGameTimePassAndSetChangesTheRecord) {
 }
 
 TEST(ReplayScript, AfterTheEndKeysDoNothingButOutputsStillWork) {
-  const fs::path dir = fs::temp_directory_path() / "kiihdytys-replay-end";
+  const fs::path dir =
+      fs::temp_directory_path() / ("kiihdytys-replay-end-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string state = (dir / "after.json").string();
   const Outcome o = run("key Enter\nkey Esc\nkey Down\nwait 100000\nstate " + state + "\n");
