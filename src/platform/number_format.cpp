@@ -29,25 +29,27 @@ std::string format_real(float value) {
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   const int n = static_cast<int>(digits.size());
 
+  // Built by appending: GCC 12 at -O3 warns falsely about temporaries joined with operator+.
   std::string body;
   if (exponent >= 0 && exponent < 7) {
-    const int whole = exponent + 1;
-    if (n <= whole) {
-      body = digits + std::string(static_cast<size_t>(whole - n), '0');
+    const size_t whole = static_cast<size_t>(exponent + 1);
+    if (static_cast<size_t>(n) <= whole) {
+      body.append(digits).append(whole - static_cast<size_t>(n), '0');
     } else {
-      body = digits.substr(0, static_cast<size_t>(whole)) + "." +
-             digits.substr(static_cast<size_t>(whole));
+      body.append(digits, 0, whole).append(1, '.').append(digits, whole, std::string::npos);
     }
   } else if (exponent < 0 && (-exponent - 1) + n <= 7) {
-    body = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    body.append(1, '.').append(static_cast<size_t>(-exponent - 1), '0').append(digits);
   } else {
-    body = digits.substr(0, 1);
-    if (n > 1) body += "." + digits.substr(1);
+    body.append(digits, 0, 1);
+    if (n > 1) body.append(1, '.').append(digits, 1, std::string::npos);
     char e[16];
     std::snprintf(e, sizeof e, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    body += e;
+    body.append(e);
   }
-  return sign + body + " ";
+  std::string out = sign;
+  out.append(body).append(1, ' ');
+  return out;
 }
 
 }  // namespace kiihdytys::platform

@@ -1,6 +1,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -153,21 +154,28 @@ int Screen::fill(int x, int y) {
   // border searches use memchr and word-wide compares, so a whole-screen fill costs a few
   // passes over memory.
   const std::uint64_t same = 0x0101010101010101ull * c;
+  // A seed is a run of a row known to hold no border pixel from x to xr; the run may go on
+  // past either end, which its pop finds with two short searches.
   struct Seed {
-    int x, y;
+    int x, xr, y;
   };
   std::vector<Seed> stack;
   stack.reserve(256);
-  stack.push_back({x, y});
+  stack.push_back({x, x, y});
+  // A row of the fill colour: a neighbour run that compares equal to it holds nothing to fill,
+  // which is what the row just filled looks like from the next one.
+  std::array<std::uint8_t, kScreenWidth> solid;
+  solid.fill(c);
   int filled = 0;
   while (!stack.empty()) {
     const Seed s = stack.back();
     stack.pop_back();
     std::uint8_t* row = &pixels_[static_cast<size_t>(s.y * kScreenWidth)];
+    // Fills set whole runs, so a run is either untouched or filled already.
     if (row[s.x] == c) continue;
     const void* left = memrchr(row, c, static_cast<size_t>(s.x));
     const int l = left ? static_cast<int>(static_cast<const std::uint8_t*>(left) - row) + 1 : 0;
-    const void* right = std::memchr(row + s.x, c, static_cast<size_t>(kScreenWidth - s.x));
+    const void* right = std::memchr(row + s.xr, c, static_cast<size_t>(kScreenWidth - s.xr));
     const int r = right ? static_cast<int>(static_cast<const std::uint8_t*>(right) - row) - 1
                         : kScreenWidth - 1;
     std::memset(row + l, c, static_cast<size_t>(r - l + 1));
@@ -175,6 +183,7 @@ int Screen::fill(int x, int y) {
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= kScreenHeight) continue;
       const std::uint8_t* next = &pixels_[static_cast<size_t>(ny * kScreenWidth)];
+      if (std::memcmp(next + l, solid.data(), static_cast<size_t>(r - l + 1)) == 0) continue;
       int i = l;
       while (i <= r) {
         while (i + 8 <= r + 1) {
@@ -185,9 +194,11 @@ int Screen::fill(int x, int y) {
         }
         while (i <= r && next[i] == c) ++i;
         if (i > r) break;
-        stack.push_back({i, ny});
         const void* end = std::memchr(next + i, c, static_cast<size_t>(r - i + 1));
-        i = end ? static_cast<int>(static_cast<const std::uint8_t*>(end) - next) : r + 1;
+        const int runEnd =
+            end ? static_cast<int>(static_cast<const std::uint8_t*>(end) - next) : r + 1;
+        stack.push_back({i, runEnd - 1, ny});
+        i = runEnd;
       }
     }
   }
