@@ -2,13 +2,12 @@
 // pictures after a deliberate change, run the tests with KIIHDYTYS_UPDATE_GOLDEN=1 and look at
 // every picture that changed before committing it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "app/replay/replay.h"
 #include "platform/palette.h"
@@ -138,6 +137,140 @@ const GoldenCase kCases[] = {
     {"new_garage.txt",
      "new_garage_marker.png",
      {{180, 75, 2, "the marker on 'Sponsorit'"}, {180, 45, 0, "no marker left behind"}}},
+    // The technology department's pages: title at row 5, column 22 in colour 11; items from
+    // row 8 and "Raha:" at row 25, column 30 in the page's colour; the exit line and the cursor
+    // (column 25, on the department's row) in the exit colour.
+    {"shops_pages.txt",
+     "page_engines.png",
+     {
+         {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
+         {cell_x(25), cell_y(8) + 1, 12, "the cursor on the first engine"},
+         {cell_x(28) + 3, cell_y(8), 12, "'1' of '1.2 s 4syl.'"},
+         {cell_x(28) + 1, cell_y(17), 12, "'P' of the exit line on row 17"},
+         {cell_x(28) + 1, cell_y(18), 0, "nothing below the exit line"},
+         {cell_x(30) + 1, cell_y(25), 12, "'R' of 'Raha:' on the bottom row"},
+     }},
+    {"shops_pages.txt",
+     "page_gearboxes.png",
+     {
+         {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
+         {cell_x(25), cell_y(9) + 1, 13, "the cursor on the second line"},
+         {cell_x(25), cell_y(8) + 1, 0, "no cursor on the first"},
+         {cell_x(28) + 1, cell_y(15), 13, "'P' of the exit line on row 15"},
+         {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
+     }},
+    {"shops_pages.txt",
+     "page_exhausts.png",
+     {
+         {cell_x(22) + 2, cell_y(5), 11, "'O' of the title"},
+         {cell_x(25), cell_y(10) + 1, 3, "the cursor in the exit line's cyan"},
+         {cell_x(28), cell_y(10), 13, "'M' of the third line in magenta"},
+         {cell_x(28) + 1, cell_y(15), 3, "'P' of 'Pois putki osastolta' in cyan"},
+         {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
+     }},
+    {"shops_pages.txt",
+     "page_carburettors.png",
+     {
+         {cell_x(22) + 3, cell_y(5), 11, "'A' of the title"},
+         {cell_x(25), cell_y(11) + 1, 12, "the cursor on the fourth line"},
+         {cell_x(28) + 1, cell_y(17), 12, "'P' of the exit line on row 17"},
+         {cell_x(30) + 1, cell_y(25), 12, "'R' of 'Raha:'"},
+     }},
+    {"shops_pages.txt",
+     "page_turbos.png",
+     {
+         {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
+         {cell_x(25), cell_y(12) + 1, 13, "the cursor on the fifth line"},
+         {cell_x(28) + 1, cell_y(15), 13, "'P' of the gearboxes' exit text on row 15"},
+         {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
+     }},
+    {"shops_pages.txt",
+     "page_power.png",
+     {
+         {cell_x(22) + 1, cell_y(5), 11, "'T' of 'Tehon maksimointi'"},
+         {cell_x(25), cell_y(13) + 1, 13, "the cursor on the exit line"},
+         {cell_x(28) + 1, cell_y(13), 13, "'P' of the exit line on row 13"},
+         {cell_x(28) + 1, cell_y(14), 0, "nothing on row 14"},
+         {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
+     }},
+    {"shops_pages.txt",
+     "page_tuning.png",
+     {
+         {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
+         {cell_x(25), cell_y(14) + 1, 2, "the cursor on the exit line, in green"},
+         {cell_x(28) + 1, cell_y(14), 2, "'P' of the exit line in green"},
+         {cell_x(28) + 1, cell_y(8), 13, "'K' of the first tuning part"},
+         {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
+     }},
+    {"shops_pages.txt",
+     "page_heads.png",
+     {
+         {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
+         {cell_x(25), cell_y(16) + 1, 13, "the cursor on the exit line"},
+         {cell_x(28) + 1, cell_y(16), 13, "'P' of the exit line on row 16"},
+         {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
+     }},
+    // The department over the car at the garage's anchor (300, 10): the engine bay lies at
+    // x 552..578, y 41..49.
+    {"shops_technology.txt",
+     "technology_bare.png",
+     {
+         {560, 41, 4, "the bonnet edge at dy 31 in the body colour"},
+         {552, 42, 8, "the bay's corner at (252, 32)"},
+         {553, 44, 8, "the bay filled dark grey"},
+         {557, 44, 0, "the small engine's side at dx 257, drawn without an engine"},
+         {558, 47, 0, "a cylinder mark at (258, 37)"},
+         {567, 44, 7, "the filter of radius 2 at (265, 34)"},
+         {568, 44, 8, "and no bigger"},
+         {556, 44, 8, "no manifold"},
+         {cell_x(28) + 1, cell_y(5), 13, "'U' of 'Uutta tekniikkaa'"},
+         {cell_x(28), cell_y(8), 9, "'M' of 'Moottorit' in light blue"},
+         {cell_x(25), cell_y(12) + 1, 14, "the cursor on row 12"},
+         {cell_x(2), cell_y(23), 14, "'M' of the status line in yellow"},
+         {cell_x(26) + 3, cell_y(20), 0, "no lightening line"},
+     }},
+    {"shops_technology.txt",
+     "technology_built.png",
+     {
+         {560, 41, 12, "the bonnet edge in the new colour"},
+         {565, 43, 0, "the large engine's centre divide at dx 265"},
+         {554, 43, 0, "its side at dx 254"},
+         {556, 44, 7, "the long manifold at dx 256"},
+         {571, 44, 7, "the turbo at (271, 34)"},
+         {566, 47, 7, "its pipe at dy 37"},
+         {561, 48, 7, "the intercooler at dy 38"},
+         {560, 48, 15, "a white fin"},
+         {570, 44, 7, "the filter of radius 5"},
+         {562, 44, 8, "the sponsor badge gone under the bay's fill"},
+         {cell_x(26) + 3, cell_y(20), 14, "'A' of ' Autoa kevennetty' at row 20, column 25"},
+     }},
+    {"shops_appearance.txt",
+     "appearance_shop.png",
+     {
+         {180, 75, 2, "the marker's centre on the third line"},
+         {170, 75, 2, "its left edge, radius 10"},
+         {168, 75, 0, "left of it"},
+         {180, 45, 0, "no marker on the first line"},
+         {cell_x(30) + 2, cell_y(3), 14, "'O' of 'Osta tavaraa'"},
+         {cell_x(28) + 2, cell_y(6), 2, "'S' of the first line"},
+         {cell_x(28) + 1, cell_y(22), 2, "'P' of 'Pois' on row 22"},
+         {cell_x(2) + 1, cell_y(1), 2, "'R' of 'Raha:'"},
+         {551, 32, 4, "the car's body"},
+     }},
+    {"buy_and_sell.txt",
+     "garage_fiat127.png",
+     {
+         {565, 45, 12, "the light-red body at (carX + 265, carY + 35)"},
+         {565, 27, 8, "the Fiat's dark-grey rear band at dy 17"},
+         {565, 33, 12, "no rear window on the Fiat at dy 23"},
+         {552, 36, 9, "the left side window at (252, 26)"},
+         {553, 48, 14, "the left headlight at (253, 38)"},
+         {565, 48, 0, "the black front end at dy 38"},
+         {cell_x(60) + 1, cell_y(2), 12, "'F' of the car's name in its colour"},
+         {cell_x(60) + 1, cell_y(3), 12, "'H' of 'Hevosvoimia:'"},
+         {cell_x(31) + 3, cell_y(3), 14, "'A' of ' Anna valintasi ' in the headlights' yellow"},
+         {180, 120, 2, "the marker still on 'Osta uusi auto'"},
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -8,9 +8,12 @@
 #include "racing/ladder.h"
 #include "racing/long_race.h"
 #include "racing/short_race.h"
+#include "shops/appearance.h"
 #include "shops/catalogue.h"
+#include "shops/dealership.h"
 #include "shops/sale.h"
-#include "shops/shop_screens.h"
+#include "shops/sponsors.h"
+#include "shops/technology.h"
 
 namespace kiihdytys::game {
 namespace {

@@ -30,6 +30,10 @@ game::ScreenId Rig::step(game::ScreenId screen) {
 }
 
 std::string Rig::row_text(int row) const {
+  return testing::row_text(machine.screen(), row);
+}
+
+std::string row_text(const platform::Screen& screen, int row) {
   std::string text;
   const auto& font = platform::font8x8();
   for (int col = 1; col <= platform::kTextColumns; ++col) {
@@ -39,7 +43,7 @@ std::string Rig::row_text(int row) const {
       bool same = true;
       for (int y = 0; y < 8 && same; ++y) {
         for (int x = 0; x < 8 && same; ++x) {
-          const bool lit = machine.screen().pixel(x0 + x, y0 + y) != 0;
+          const bool lit = screen.pixel(x0 + x, y0 + y) != 0;
           const bool want =
               (font[static_cast<size_t>(ch)][static_cast<size_t>(y)] & (0x80 >> x)) != 0;
           same = lit == want;

@@ -33,4 +33,7 @@ struct Rig {
   std::string row_text(int row) const;
 };
 
+// The same for any screen, for tests that run a machine of their own.
+std::string row_text(const platform::Screen& screen, int row);
+
 }  // namespace kiihdytys::testing

@@ -1,0 +1,129 @@
+#include "shops/technology.h"
+
+#include <array>
+
+#include "game/garage.h"
+#include "game/rating.h"
+#include "graphics/engine_bay.h"
+#include "graphics/player_car.h"
+#include "shops/catalogues.h"
+
+namespace kiihdytys::shops {
+namespace {
+
+struct MenuLine {
+  const char* text;
+  int color;
+};
+
+constexpr int kFirstRow = 8;
+constexpr int kLighteningRow = 15;
+constexpr int kExitRow = 17;
+
+// Rows 8..17 at column 28.
+constexpr std::array<MenuLine, 10> kMenu = {{
+    {"Moottorit", 9},
+    {"Vaihdelaatikot", 9},
+    {"Putkistot", 9},
+    {"Kaasuttimet/ruiskut", 9},
+    {"Turbot/Jaahdyttimet", 9},
+    {"Loppuun virittaminen", 9},
+    {"Muut Kevennys/viritys Osat", 9},
+    {"Auton kevennys   500 mk/kerta (max 5X)", 9},
+    {"Kannet/nokka-akselistot", 9},
+    {"Poistu tekniikka osastolta", 14},
+}};
+
+constexpr int kLighteningPrice = 500;
+constexpr float kMostCuts = 5;
+
+void draw_department(game::GameState& g, platform::Machine& m) {
+  m.clear_screen();
+  m.set_color(13);
+  m.locate(5, 28);
+  m.print_text("Uutta tekniikkaa", true);
+  int row = kFirstRow;
+  for (const MenuLine& line : kMenu) {
+    m.set_color(line.color);
+    m.locate(row++, 28);
+    m.print_text(line.text, true);
+  }
+  // The exit line's yellow stays for everything printed below.
+  if (g.weightCuts > 0) {
+    m.locate(20, 25);
+    m.print_text(" Autoa kevennetty", false);
+    m.print_number(g.weightCuts, false);
+    m.print_text(" kertaa.", true);
+  }
+  m.locate(g.cursorRow, 25);
+  m.print_text("\xAF", false);
+  m.locate(2, 60);
+  m.print_text(g.carName, true);
+  game::compute_rating(g);
+  m.locate(3, 60);
+  m.print_text("Hevosvoimia:", false);
+  m.print_number(game::horsepower(g), true);
+
+  m.locate(23, 1);
+  m.print_text(" Moottori", false);
+  m.print_number(g.engineLevel, false);
+  m.print_text("  Vaihdelaatikko", false);
+  m.print_number(g.gearboxLevel, false);
+  m.print_text("  Kaasutin", false);
+  m.print_number(g.carbLevel, false);
+  m.print_text("  Putki", false);
+  m.print_number(g.exhaustLevel, false);
+  m.print_text("  Turbo", false);
+  m.print_number(g.turboLevel, false);
+  m.print_text(" Cooleri", false);
+  m.print_number(g.coolerLevel, true);
+  m.locate(24, 1);
+  m.print_text("  Kansi", false);
+  m.print_number(g.headLevel, false);
+  m.print_text("  Nokka", false);
+  m.print_number(g.camLevel, false);
+  m.print_text("  muita viritysosia", false);
+  // No line end on row 24, so nothing scrolls.
+  m.print_number(g.tuneFlag1 + g.tuneFlag2 + g.tuneFlag3 + g.tuneFlag4 + g.tuneFlag5 + g.tuneFlag6,
+                 false);
+
+  graphics::draw_player_car(g, m);
+  graphics::draw_engine_bay(g, m);
+}
+
+}  // namespace
+
+game::ScreenId technology_screen(game::Session& s) {
+  game::GameState& g = s.state;
+  platform::Machine& m = s.machine;
+  draw_department(g, m);
+  for (;;) {
+    const platform::Text key = m.poll_key();
+    if (key == platform::kKeyUp && g.cursorRow > kFirstRow) {
+      --g.cursorRow;
+      m.play_tone(40, 1);
+      return game::ScreenId::technology_screen;
+    }
+    if (key == platform::kKeyDown && g.cursorRow < kExitRow) {
+      ++g.cursorRow;
+      m.play_tone(40, 1);
+      return game::ScreenId::technology_screen;
+    }
+    if (key != platform::kKeySpace) continue;
+    if (g.cursorRow == kExitRow) {
+      g.markerY = game::kMarkerLooks;
+      return game::ScreenId::garage_screen;
+    }
+    if (g.cursorRow == kLighteningRow) {
+      if (g.weightCuts < kMostCuts && g.money > kLighteningPrice) {
+        game::change_money(g, -kLighteningPrice);
+        g.weightCuts = g.weightCuts + 1;
+      }
+      return game::ScreenId::technology_screen;
+    }
+    // The page keeps cursorRow, so its cursor starts on the row of the line chosen.
+    if (page_for_row(g.cursorRow) != nullptr) return game::ScreenId::catalogue_screen;
+  }
+}
+
+}  // namespace kiihdytys::shops
