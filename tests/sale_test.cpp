@@ -12,6 +12,7 @@
 #include "app/replay/replay.h"
 #include "platform/keys.h"
 #include "shops/car_models.h"
+#include "support/cells.h"
 #include "support/fixture.h"
 
 namespace kiihdytys::shops {
@@ -23,18 +24,8 @@ using platform::kKeyDown;
 using platform::kKeyLeft;
 using platform::kKeySpace;
 using platform::kKeyUp;
+using testing::cell_color;
 using testing::Rig;
-
-// The colour of the first lit pixel of a text cell.
-int cell_color(const Rig& rig, int row, int column) {
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const int c = rig.pixel((column - 1) * 8 + x, (row - 1) * 8 + y);
-      if (c != 0) return c;
-    }
-  }
-  return 0;
-}
 
 void fiat_127(GameState& g) {
   g.carName = "Fiat 127";

@@ -91,6 +91,16 @@ void draw_garage(GameState& g, platform::Machine& m) {
     m.print_number(g.sponsorPay, false);
     m.print_text("mk", true);
   }
+  print_part_levels(g, m);
+
+  m.set_color(2);
+  m.draw_circle(180, g.markerY, 10);
+  m.flood_fill(180, g.markerY);
+}
+
+}  // namespace
+
+void print_part_levels(const GameState& g, platform::Machine& m) {
   m.locate(23, 1);
   m.print_text(" Moottori", false);
   m.print_number(g.engineLevel, false);
@@ -110,16 +120,10 @@ void draw_garage(GameState& g, platform::Machine& m) {
   m.print_text("  Nokka", false);
   m.print_number(g.camLevel, false);
   m.print_text("  muita viritysosia", false);
-  // The last row of the panel ends without a line end, so nothing scrolls.
+  // Row 24 ends without a line end, so nothing scrolls.
   m.print_number(g.tuneFlag1 + g.tuneFlag2 + g.tuneFlag3 + g.tuneFlag4 + g.tuneFlag5 + g.tuneFlag6,
                  false);
-
-  m.set_color(2);
-  m.draw_circle(180, g.markerY, 10);
-  m.flood_fill(180, g.markerY);
 }
-
-}  // namespace
 
 ScreenId garage_screen(Session& s) {
   GameState& g = s.state;

@@ -17,6 +17,10 @@ inline constexpr std::int16_t kMarkerRaces = 135;
 // changes something. Every shop and race comes back here.
 ScreenId garage_screen(Session& s);
 
+// The levels of the parts on rows 23 and 24, as the garage and the technology department show
+// them, in the current colour.
+void print_part_levels(const GameState& g, platform::Machine& m);
+
 // The action of Space in the garage, by the marker's position.
 ScreenId garage_choose(Session& s);
 

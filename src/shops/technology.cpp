@@ -64,28 +64,7 @@ void draw_department(game::GameState& g, platform::Machine& m) {
   m.print_text("Hevosvoimia:", false);
   m.print_number(game::horsepower(g), true);
 
-  m.locate(23, 1);
-  m.print_text(" Moottori", false);
-  m.print_number(g.engineLevel, false);
-  m.print_text("  Vaihdelaatikko", false);
-  m.print_number(g.gearboxLevel, false);
-  m.print_text("  Kaasutin", false);
-  m.print_number(g.carbLevel, false);
-  m.print_text("  Putki", false);
-  m.print_number(g.exhaustLevel, false);
-  m.print_text("  Turbo", false);
-  m.print_number(g.turboLevel, false);
-  m.print_text(" Cooleri", false);
-  m.print_number(g.coolerLevel, true);
-  m.locate(24, 1);
-  m.print_text("  Kansi", false);
-  m.print_number(g.headLevel, false);
-  m.print_text("  Nokka", false);
-  m.print_number(g.camLevel, false);
-  m.print_text("  muita viritysosia", false);
-  // No line end on row 24, so nothing scrolls.
-  m.print_number(g.tuneFlag1 + g.tuneFlag2 + g.tuneFlag3 + g.tuneFlag4 + g.tuneFlag5 + g.tuneFlag6,
-                 false);
+  game::print_part_levels(g, m);
 
   graphics::draw_player_car(g, m);
   graphics::draw_engine_bay(g, m);
