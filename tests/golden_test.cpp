@@ -271,6 +271,86 @@ const GoldenCase kCases[] = {
          {cell_x(31) + 3, cell_y(3), 14, "'A' of ' Anna valintasi ' in the headlights' yellow"},
          {180, 120, 2, "the marker still on 'Osta uusi auto'"},
      }},
+    // The road to the races and the short race. The ladder: title at row 5, column 22 in 11;
+    // the drivers from row 8 and the way back on row 21 at column 28, the marker at column 25
+    // and the money at row 25, column 30, all in 12.
+    {"typical_run.txt",
+     "ladder.png",
+     {
+         {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
+         {cell_x(25), cell_y(8) + 1, 12, "the marker on the first driver"},
+         {cell_x(25), cell_y(9) + 1, 0, "no marker on the second"},
+         {cell_x(28) + 3, cell_y(8), 12, "'1' of '1.Aarni Lumikallo'"},
+         {cell_x(28) + 1, cell_y(21), 12, "'P' of the way back on row 21"},
+         {cell_x(30) + 1, cell_y(25), 12, "'R' of 'Raha:' on the bottom row"},
+         {cell_x(3) + 1, cell_y(22), 0, "nothing on row 22"},
+     }},
+    // The race types: the question at row 5, column 10 in 12; three choices from row 8 at
+    // column 28 and the marker at column 25 in 14.
+    {"typical_run.txt",
+     "race_type.png",
+     {
+         {cell_x(10) + 1, cell_y(5), 12, "'V' of 'Valitse kilpailumuoto'"},
+         {cell_x(25), cell_y(8) + 1, 14, "the marker on the short race"},
+         {cell_x(28) + 1, cell_y(8), 14, "'L' of 'Lyhyt Kiihytyskilpailu'"},
+         {cell_x(28) + 1, cell_y(9), 14, "'P' of 'Pitkanmatkan kilpailu'"},
+         {cell_x(28) + 1, cell_y(10), 14, "'V' of 'Valitse toinen kuljettaja'"},
+         {cell_x(28) + 1, cell_y(11), 0, "nothing below"},
+     }},
+    // The strip while the fourth red light is on: grass, lanes x 100..200 and 400..500, lane
+    // marks from y 1 every third pixel, the billboards over cells 1..10 and 71..80 of rows
+    // 1..4, both cars rolled in to y -14 and the lights at row 6, columns 34..40.
+    {"typical_run.txt",
+     "drag_strip_lights.png",
+     {
+         {99, 100, 2, "grass left of the left lane"},
+         {100, 100, 8, "the left lane's edge"},
+         {201, 150, 2, "grass between the lanes"},
+         {400, 150, 8, "the right lane's edge"},
+         {501, 150, 2, "grass right of the right lane"},
+         {110, 199, 15, "a lane mark at y 199"},
+         {110, 198, 8, "no mark at y 198"},
+         {490, 100, 15, "a lane mark of the right lane at y 100"},
+         {cell_x(1) + 3, cell_y(1), 6, "the brown top of the left billboard"},
+         {cell_x(2), cell_y(3), 3, "a cyan lamp of the left billboard"},
+         {cell_x(3), cell_y(3), 8, "dark-grey board between the lamps"},
+         {cell_x(78), cell_y(3), 3, "a cyan lamp of the right billboard"},
+         {cell_x(34), cell_y(6), 4, "light 1 red"},
+         {cell_x(40) + 7, cell_y(6) + 7, 4, "light 4 red"},
+         {cell_x(41), cell_y(6), 0, "between the lights"},
+         {-115 + 253, -14 + 38, 14, "the player's left headlight"},
+         {180 + 277, -14 + 38, 14, "the rival's right headlight"},
+         {180 + 265, -14 + 23, 9, "the rival's rear window"},
+         {cell_x(49) + 7, cell_y(3) + 7, 0, "the black box ends at column 49"},
+         {cell_x(50), cell_y(1), 2, "grass after it"},
+     }},
+    // The drive-out of a car without an engine, at its end: the trail of erase boxes x 548..582
+    // from the garage's car down to the bottom, and the message at row 25, column 1.
+    {"drive_out_no_engine.txt",
+     "drive_out_end.png",
+     {
+         {548, 100, 8, "the trail's left edge"},
+         {582, 100, 8, "the trail's right edge"},
+         {565, 100, 8, "the Fiat's dark rear band fills the middle of the trail"},
+         {547, 100, 0, "left of the trail"},
+         {583, 100, 0, "right of the trail"},
+         {565, 199, 8, "the trail reaches the bottom"},
+         {cell_x(1) + 2, cell_y(25), 14, "'O' of 'Osta ensin Moottori!!'"},
+         {180, 135, 2, "the garage marker still on the races"},
+     }},
+    // The championship after its first pass: the texts from row 5 and the yellow cup moved
+    // from (10, 10) to (11, 11), its bowl at x 19..25, y 18..20.
+    {"championship.txt",
+     "championship.png",
+     {
+         {19, 18, 14, "the bowl's top left"},
+         {25, 20, 14, "the bowl's right end"},
+         {18, 18, 0, "left of the bowl"},
+         {22, 24, 14, "the stem"},
+         {cell_x(10) + 1, cell_y(5), 4, "'V' of 'Villitsit' in red"},
+         {cell_x(14) + 1, cell_y(7), 2, "'V' of 'Voittaja' in green"},
+         {cell_x(14) + 2, cell_y(9), 14, "'O' of 'Onneksi' in yellow"},
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(kCases), [](const auto& info) {

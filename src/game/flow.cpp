@@ -4,6 +4,7 @@
 
 #include "game/garage.h"
 #include "game/start_up.h"
+#include "racing/championship.h"
 #include "racing/drive_out.h"
 #include "racing/ladder.h"
 #include "racing/long_race.h"
@@ -43,6 +44,7 @@ constexpr std::array kScreens = {
     ScreenEntry{ScreenId::race_type_screen, "race_type_screen", racing::race_type_screen},
     ScreenEntry{ScreenId::short_race, "short_race", racing::short_race},
     ScreenEntry{ScreenId::long_race, "long_race", racing::long_race},
+    ScreenEntry{ScreenId::championship_screen, "championship_screen", racing::championship_entry},
 };
 
 constexpr bool table_in_order() {

@@ -26,6 +26,7 @@ enum class ScreenId {
   race_type_screen,
   short_race,
   long_race,
+  championship_screen,
 };
 
 std::string_view screen_name(ScreenId id);
@@ -37,6 +38,12 @@ struct RoadsidePosts {
   std::array<float, 4> postY{};
 };
 
+// The markers of the ladder and the race-type screen: they outlive a redraw of their screen.
+struct EntryMarkers {
+  std::int16_t ladderRow = 8;
+  std::int16_t typeRow = 8;
+};
+
 // One run: the career record, the machine it plays on, the screen now running, and the few
 // values that outlive a screen without being part of the career.
 struct Session {
@@ -46,6 +53,7 @@ struct Session {
   platform::Machine& machine;
   ScreenId screen = ScreenId::start_up;
   RoadsidePosts posts;
+  EntryMarkers entry;
 };
 
 }  // namespace kiihdytys::game

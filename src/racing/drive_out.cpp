@@ -1,10 +1,51 @@
 #include "racing/drive_out.h"
 
+#include "game/rating.h"
+#include "game/wait_key.h"
+#include "graphics/player_car.h"
+#include "graphics/race_scenes.h"
+
 namespace kiihdytys::racing {
 
-// The races open in a later build; until then the car stays in the garage.
-game::ScreenId drive_out(game::Session&) {
-  return game::ScreenId::garage_screen;
+game::ScreenId drive_out(game::Session& s) {
+  game::GameState& g = s.state;
+  platform::Machine& m = s.machine;
+  do {
+    graphics::erase_player_car(g, m);
+    // Clearing the top row of the patch between the wheels leaves two thin tracks behind; on
+    // cars with a dark rear band the band covers that row again and the trail stays whole.
+    m.set_color(0);
+    m.draw_line(g.carX + 252, g.carY + 19.0f, g.carX + 278, g.carY + 19.0f);
+    g.carY += 1;
+    graphics::draw_player_car(g, m);
+    m.busy_wait(0);  // the drawing alone paces the slide; show each step whole
+  } while (g.carY <= 180);
+  return check_entry(s);
+}
+
+game::ScreenId check_entry(game::Session& s) {
+  game::GameState& g = s.state;
+  platform::Machine& m = s.machine;
+  game::compute_rating(g);
+  const char* missing = nullptr;
+  if (g.engineLevel == 0) {
+    missing = "Osta ensin Moottori!!";
+  } else if (g.gearboxLevel == 0) {
+    missing = "Osta ensin Vaihdelaatikko!!";
+  } else if (g.carbLevel == 0) {
+    missing = "Osta ensin Kaasutin!!";
+  }
+  if (missing) {
+    // Below the garage's status panel, without a line end so that nothing scrolls; the garage
+    // marker stays on the races.
+    m.locate(25, 1);
+    m.print_text(missing, false);
+    game::wait_key(m);
+    return game::ScreenId::garage_screen;
+  }
+  if (g.fuel > 0) g.fuel = g.fuel - g.rating * 5.0f;
+  s.entry.ladderRow = 8;
+  return game::ScreenId::ladder_screen;
 }
 
 }  // namespace kiihdytys::racing

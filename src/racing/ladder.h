@@ -4,8 +4,12 @@
 
 namespace kiihdytys::racing {
 
-// The opponent ladder and the choice of race.
+// The thirteen drivers to challenge, best first, and a way back to the garage. A driver
+// accepts only when the player has more money than the driver's limit and a rating below it.
 game::ScreenId ladder_screen(game::Session& s);
+
+// The short race for the accepted driver's stake, the long race for twice the stake, or back
+// to the ladder.
 game::ScreenId race_type_screen(game::Session& s);
 
 }  // namespace kiihdytys::racing

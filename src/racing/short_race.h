@@ -4,6 +4,16 @@
 
 namespace kiihdytys::racing {
 
+// The drag race down two lanes: sponsor pay, the crowd, the cars rolling in, four red lights
+// and a green one, then the first car past 180 pixels takes the stake. Every way out leads to
+// the garage with its marker on the first entry.
 game::ScreenId short_race(game::Session& s);
+
+// The crowd on the grass, the bigger the better both cars: between the lanes, left of the left
+// lane and right of the right lane. Returns the count the first start light goes on from.
+std::int16_t draw_crowd(game::GameState& g, platform::Machine& m);
+
+// A key while the lights were red: the stake is lost.
+game::ScreenId false_start(game::Session& s);
 
 }  // namespace kiihdytys::racing
