@@ -351,6 +351,52 @@ const GoldenCase kCases[] = {
          {cell_x(14) + 1, cell_y(7), 2, "'V' of 'Voittaja' in green"},
          {cell_x(14) + 2, cell_y(9), 14, "'O' of 'Onneksi' in yellow"},
      }},
+    // The long race a few dozen steps in: the road x 200..400, the Fiat at (carX, carY) =
+    // (10, 5.5), the rival ahead at (38.8, 50), three posts come up from below (circles of
+    // radius 2, hollow in the middle) and the status line on row 1 at columns 2, 20 and 40.
+    {"long_race.txt",
+     "long_race_road.png",
+     {
+         {199, 100, 0, "black left of the road"},
+         {200, 100, 8, "the road's left edge"},
+         {400, 100, 8, "the road's right edge"},
+         {401, 100, 0, "black right of it"},
+         {10 + 265, 40, 12, "the Fiat's light-red body at (carX + 265, carY + 35)"},
+         {39 + 270, 50 + 35, 13, "the rival's magenta body at (rivalX + 270, rivalY + 35)"},
+         {39 + 253, 50 + 38, 14, "the rival's left headlight at (253, 38)"},
+         {539, 142, 2, "a post right of the road, its circle's left end"},
+         {541, 142, 0, "the post's hollow centre"},
+         {81, 192, 2, "a post left of the road"},
+         {cell_x(2) + 1, cell_y(1) + 1, 2, "'R' of 'Raha:' in green"},
+         {cell_x(20), cell_y(1), 3, "'M' of 'Matkaa:' in cyan"},
+         {cell_x(40) + 3, cell_y(1), 4, "'A' of 'Auton kestavyys' in red"},
+     }},
+    // The distance run out: the loss printed at row 2, column 1, below the status line.
+    {"long_race.txt",
+     "long_race_result.png",
+     {
+         {cell_x(1) + 1, cell_y(2), 2, "'H' of 'Havisit juuri' in green"},
+         {cell_x(24) + 3, cell_y(2) + 3, 0, "nothing after 'mk!!' at column 23"},
+         {cell_x(20), cell_y(1), 3, "the status line stays"},
+         {300, 150, 8, "the road"},
+         {10 + 265, 40, 12, "the Fiat where it was"},
+     }},
+    // The engine failure: the fire of 100 passes centred at (carX + 265, carY + 30) = (276, 28),
+    // red to radius 100 (vertical radius 41.8), yellow to 50 (20.9), and the message in yellow
+    // at row 2, column 1.
+    {"engine_failure.txt",
+     "engine_fire.png",
+     {
+         {276, 28, 14, "the centre in yellow"},
+         {276, 49, 14, "the yellow's lower edge"},
+         {276, 50, 4, "red below it"},
+         {276, 70, 4, "the red's lower edge"},
+         {276, 71, 8, "the road below the fire"},
+         {176, 28, 4, "the red's left end, 100 from the centre"},
+         {175, 28, 0, "black beyond it, off the road"},
+         {377, 28, 8, "the road beyond the right end"},
+         {cell_x(1) + 3, cell_y(2), 14, "'J' of 'Jouduit' in the fire's yellow"},
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(kCases), [](const auto& info) {
