@@ -25,9 +25,27 @@ install_missing() {
 # What building and running the game needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
 # What the tests and benchmarks need on top: GoogleTest, Google Benchmark, a virtual X server
-# with a way to type into it and to take screenshots.
+# with a way to type into it and to take screenshots, the tools that check the install, and a
+# browser for the page.
 TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick
-  x11-utils)
+  x11-utils desktop-file-utils man-db chromium)
+# The window's close button, asked for as a window manager does (libX11), and clang's libFuzzer
+# for the key-stream fuzzer.
+TEST_PACKAGES+=(libx11-dev clang libclang-rt-14-dev)
+# What the browser build needs: Debian's Emscripten (its node modules included) and CMake.
+WEB_PACKAGES=(cmake make emscripten python3)
+
+# Debian's Emscripten runs its JavaScript tools with the machine's node, which finds Debian's
+# node modules (acorn) by itself only when it is Debian's node too.
+use_debian_emscripten() {
+  if ! node -e 'require("acorn")' >/dev/null 2>&1; then
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  fi
+  if ! em++ --version >/dev/null; then
+    echo "em++ does not run; is Debian's emscripten package installed?" >&2
+    return 1
+  fi
+}
 
 jobs() {
   nproc 2>/dev/null || echo 2

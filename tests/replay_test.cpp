@@ -6,7 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
+
+#include "support/monkey.h"
 
 namespace kiihdytys::replay {
 namespace {
@@ -109,6 +113,99 @@ TEST(ReplayScript, SameScriptSameResultAndOneKeyChangesIt) {
   EXPECT_FALSE(parse_script(changed, error));
   changed.replace(changed.find("key Dn"), 6, "key Esc");
   EXPECT_NE(run(changed).stateJson, first.stateJson);
+}
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A script without its own outputs, with a picture halfway and the picture, the tones and the
+// record at the end, written to `dir`.
+std::string with_outputs(const std::string& script, const fs::path& dir) {
+  std::vector<std::string> lines;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("shot ", 0) == 0 || line.rfind("state ", 0) == 0 ||
+        line.rfind("tones ", 0) == 0) {
+      continue;
+    }
+    lines.push_back(line);
+  }
+  lines.insert(lines.begin() + static_cast<long>(lines.size() / 2),
+               "shot " + (dir / "half.png").string());
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  for (const char* f : {"shot end.png", "tones tones.txt", "state state.json"}) {
+    const std::string_view cmd(f);
+    out += std::string(cmd.substr(0, cmd.find(' ') + 1)) +
+           (dir / std::string(cmd.substr(cmd.find(' ') + 1))).string() + "\n";
+  }
+  return out;
+}
+
+// Every output of a run, by file name.
+std::map<std::string, std::string> outputs(const std::string& script, const fs::path& dir) {
+  fs::create_directories(dir);
+  const Outcome o = run(with_outputs(script, dir));
+  EXPECT_EQ(o.exitStatus, 0) << o.error;
+  std::map<std::string, std::string> files;
+  for (const char* name : {"half.png", "end.png", "tones.txt", "state.json"}) {
+    files[name] = read_all(dir / name);
+    EXPECT_FALSE(files[name].empty()) << name;
+  }
+  return files;
+}
+
+// The first key of the script otherwise: the first letter of the name, or a letter for an
+// empty name.
+std::string one_key_changed(std::string script) {
+  size_t at = 0;
+  while (at < script.size() && script[at] == '#') at = script.find('\n', at) + 1;
+  if (script.compare(at, 5, "type ") != 0 || at + 5 >= script.size()) {
+    return script.insert(at, "type Z\n");
+  }
+  char& first = script[at + 5];
+  first = first == 'Z' ? 'Y' : 'Z';
+  return script;
+}
+
+// Which outputs two runs disagree on.
+std::string differing(const std::map<std::string, std::string>& a,
+                      const std::map<std::string, std::string>& b) {
+  std::string names;
+  for (const auto& [name, bytes] : a) {
+    if (b.count(name) == 0 || b.at(name) != bytes) names += " " + name;
+  }
+  return names.empty() ? " none" : names;
+}
+
+TEST(ReplayScript, TheSameScriptGivesTheSameBytesAndOneKeyChangedGivesOthers) {
+  struct Case {
+    std::string name;
+    std::string script;
+  };
+  std::vector<Case> cases;
+  for (const char* file : {"typical_run.txt", "long_race.txt", "championship.txt"}) {
+    cases.push_back({file, read_all(fs::path(KIIHDYTYS_TEST_DIR) / "replays" / file)});
+  }
+  for (std::uint64_t seed : {3, 25}) {
+    cases.push_back(
+        {"monkey seed " + std::to_string(seed), testing::monkey_script(seed, 60).text()});
+  }
+  const fs::path dir =
+      fs::temp_directory_path() / ("kiihdytys-determinism-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    const auto first = outputs(c.script, dir / "first");
+    const auto second = outputs(c.script, dir / "second");
+    EXPECT_TRUE(first == second) << c.name << ": two runs differ in" << differing(first, second);
+    const auto changed = outputs(one_key_changed(c.script), dir / "changed");
+    EXPECT_TRUE(first.at("state.json") != changed.at("state.json"))
+        << c.name << ": a changed key left the record as it was";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

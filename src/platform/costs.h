@@ -6,23 +6,31 @@
 // pace comes from counted empty loops, from the cost of drawing and printing, and from tones
 // that wait for each other. These constants stand in for the speed of the PC the game was
 // written for, and every one of them is charged in one place, the machine.
+//
+// They are tuned together: the start lights are counted in prints and polls, the races in
+// counts and drawing, the long race's steps in circles (its roadside posts) and counts, and
+// each constant sits where all of those keep their pace (README, "The game's pace").
 namespace kiihdytys::platform::costs {
 
 // One pass of a counted empty loop.
-inline constexpr Nanos kCount = 2'500;
+inline constexpr Nanos kCount = 5'300;
 // One look at the keyboard buffer.
-inline constexpr Nanos kPoll = 20'000;
-// One character cell written by a print.
-inline constexpr Nanos kCharacter = 30'000;
+inline constexpr Nanos kPoll = 10'000;
+// One character cell written by a print: its 64 pixels in a graphics mode.
+inline constexpr Nanos kCharacter = 48'000;
 // Scrolling rows 1..24 up one text row.
 inline constexpr Nanos kScroll = 2'000'000;
 // Entering the screen mode or clearing the screen.
 inline constexpr Nanos kClear = 1'000'000;
-// Setting up any drawing primitive (point, line, circle, fill).
-inline constexpr Nanos kPrimitive = 20'000;
+// Setting up each drawing primitive. A circle works its ellipse out step by step in software
+// arithmetic, so it costs by far the most.
+inline constexpr Nanos kPoint = 10'000;
+inline constexpr Nanos kLine = 15'000;
+inline constexpr Nanos kCircle = 300'000;
+inline constexpr Nanos kFill = 24'000;
 // Each pixel a point, line or circle sets.
-inline constexpr Nanos kLinePixel = 3'000;
-// Each pixel a fill sets (a fill also has to search its borders).
-inline constexpr Nanos kFillPixel = 4'000;
+inline constexpr Nanos kLinePixel = 1'900;
+// Each pixel a fill sets: a fill also searches the rows above and below for its border.
+inline constexpr Nanos kFillPixel = 12'300;
 
 }  // namespace kiihdytys::platform::costs

@@ -84,6 +84,25 @@ Text utf8_to_cp437(std::string_view utf8) {
   return out;
 }
 
+Text Utf8Pieces::take(std::string_view piece) {
+  held_.append(piece);
+  // A lead byte among the last three whose sequence runs past the end waits for the rest.
+  size_t complete = held_.size();
+  for (size_t back = 1; back <= 3 && back <= held_.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(held_[held_.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t length = (byte & 0xE0) == 0xC0   ? 2
+                          : (byte & 0xF0) == 0xE0 ? 3
+                          : (byte & 0xF8) == 0xF0 ? 4
+                                                  : 1;
+    if (length > back) complete = held_.size() - back;
+    break;
+  }
+  const Text out = utf8_to_cp437(std::string_view(held_).substr(0, complete));
+  held_.erase(0, complete);
+  return out;
+}
+
 std::string cp437_to_utf8(std::string_view cp437) {
   std::string out;
   for (char c : cp437) append_utf8(out, cp437_code_point(static_cast<unsigned char>(c)));

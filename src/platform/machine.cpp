@@ -21,6 +21,7 @@ void Machine::set_screen() {
 void Machine::clear_screen() {
   screen_.clear();
   charge(costs::kClear);
+  ++tally_.clears;
 }
 
 void Machine::set_color(int foreground, int /*background*/) {
@@ -38,14 +39,21 @@ void Machine::locate(int row, int column) {
 
 void Machine::print_raw(std::string_view text) {
   const int before = screen_.scrolls();
-  charge(screen_.print(text) * costs::kCharacter);
-  charge((screen_.scrolls() - before) * costs::kScroll);
+  const int characters = screen_.print(text);
+  charge(characters * costs::kCharacter);
+  tally_.characters += characters;
+  charge_scrolls(screen_.scrolls() - before);
 }
 
 void Machine::end_line() {
   const int before = screen_.scrolls();
   screen_.new_line();
-  charge((screen_.scrolls() - before) * costs::kScroll);
+  charge_scrolls(screen_.scrolls() - before);
+}
+
+void Machine::charge_scrolls(int scrolls) {
+  charge(scrolls * costs::kScroll);
+  tally_.scrolls += scrolls;
 }
 
 void Machine::print_text(std::string_view text, bool endLine) {
@@ -96,34 +104,42 @@ Text Machine::read_line(std::string_view prompt) {
 
 Text Machine::poll_key() {
   charge(costs::kPoll);
-  ++polls_;
+  ++tally_.polls;
   backend_->wait_point(*this, WaitKind::Poll);
   return keys_.pop();
 }
 
-void Machine::charge_pixels(int pixels, Nanos perPixel) {
-  charge(costs::kPrimitive + pixels * perPixel);
+void Machine::charge_outline(Nanos setUp, int pixels) {
+  charge(setUp + pixels * costs::kLinePixel);
+  tally_.linePixels += pixels;
 }
 
 void Machine::plot_point(double x, double y) {
-  charge_pixels(screen_.plot(to_pixel(x), to_pixel(y)), costs::kLinePixel);
+  charge_outline(costs::kPoint, screen_.plot(to_pixel(x), to_pixel(y)));
+  ++tally_.points;
 }
 
 void Machine::draw_line(double x1, double y1, double x2, double y2) {
-  charge_pixels(screen_.line(to_pixel(x1), to_pixel(y1), to_pixel(x2), to_pixel(y2)),
-                costs::kLinePixel);
+  charge_outline(costs::kLine,
+                 screen_.line(to_pixel(x1), to_pixel(y1), to_pixel(x2), to_pixel(y2)));
+  ++tally_.lines;
 }
 
 void Machine::draw_circle(double x, double y, double radius) {
-  charge_pixels(screen_.ellipse(to_pixel(x), to_pixel(y), to_pixel(radius)), costs::kLinePixel);
+  charge_outline(costs::kCircle, screen_.ellipse(to_pixel(x), to_pixel(y), to_pixel(radius)));
+  ++tally_.circles;
 }
 
 void Machine::flood_fill(double x, double y) {
-  charge_pixels(screen_.fill(to_pixel(x), to_pixel(y)), costs::kFillPixel);
+  const int pixels = screen_.fill(to_pixel(x), to_pixel(y));
+  charge(costs::kFill + pixels * costs::kFillPixel);
+  ++tally_.fills;
+  tally_.fillPixels += pixels;
 }
 
 void Machine::play_tone(double freqHz, double ticks) {
   if (now_ < toneEnd_) {
+    tally_.toneWait += toneEnd_ - now_;
     now_ = toneEnd_;
     backend_->wait_point(*this, WaitKind::Tone);
   }
@@ -141,7 +157,10 @@ void Machine::beep() {
 }
 
 void Machine::busy_wait(long count) {
-  if (count > 0) charge(count * costs::kCount);
+  if (count > 0) {
+    charge(count * costs::kCount);
+    tally_.counts += count;
+  }
   backend_->wait_point(*this, WaitKind::Count);
 }
 

@@ -23,6 +23,23 @@ struct Tone {
   Nanos length;
 };
 
+// How many of each costed operation the machine has charged for, and how long it waited for
+// tones: the pacing benchmark's account of where game time goes.
+struct CostTally {
+  std::int64_t counts = 0;  // passes of counted empty loops
+  std::int64_t polls = 0;
+  std::int64_t characters = 0;
+  std::int64_t scrolls = 0;
+  std::int64_t clears = 0;
+  std::int64_t points = 0;
+  std::int64_t lines = 0;
+  std::int64_t circles = 0;
+  std::int64_t fills = 0;
+  std::int64_t linePixels = 0;  // set by points, lines and circles
+  std::int64_t fillPixels = 0;
+  Nanos toneWait = 0;
+};
+
 // Thrown by end_program and caught where the game was started: the orderly stop of a run,
 // also when the player closes the window in the middle of a race.
 struct ProgramEnded {};
@@ -93,11 +110,13 @@ class Machine {
   void keep_tone_log(bool keep) { keepToneLog_ = keep; }
   const std::vector<Tone>& tone_log() const { return toneLog_; }
   // Counts of wait points, for tests that look for hangs.
-  std::uint64_t polls() const { return polls_; }
+  std::uint64_t polls() const { return static_cast<std::uint64_t>(tally_.polls); }
+  const CostTally& tally() const { return tally_; }
 
  private:
   void charge(Nanos cost) { now_ += cost; }
-  void charge_pixels(int pixels, Nanos perPixel);
+  void charge_outline(Nanos setUp, int pixels);
+  void charge_scrolls(int scrolls);
   void print_raw(std::string_view text);
   void end_line();
 
@@ -110,7 +129,7 @@ class Machine {
   bool keepToneLog_ = false;
   std::vector<Tone> toneLog_;
   bool ended_ = false;
-  std::uint64_t polls_ = 0;
+  CostTally tally_;
 };
 
 }  // namespace kiihdytys::platform

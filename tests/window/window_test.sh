@@ -38,36 +38,11 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 2
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-xvfb_pid=
-game_pid=
-cleanup() {
-  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then
-    kill -TERM "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-}
-trap cleanup EXIT
-
-display_free() {
-  [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ]
-}
+source "$(dirname "$(realpath "$0")")/xvfb.sh"
 
 # --- Without a display: one line on stderr, status 1. ----------------------------------------
 
-dead=
-for n in $(seq 69 -1 50); do
-  if display_free "$n"; then
-    dead=$n
-    break
-  fi
-done
+dead=$(dead_display)
 
 check_no_display() {
   local label=$1
@@ -94,32 +69,7 @@ fi
 
 # --- A virtual display of our own. --------------------------------------------------------------
 
-display=
-for n in $(seq 50 69); do
-  display_free "$n" || continue
-  [ "$n" = "$dead" ] && continue
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-    if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1
-    then
-      display=:$n
-      break 2
-    fi
-    sleep 0.1
-  done
-  # Taken by someone else in the meantime, or not starting: try the next number.
-  kill -TERM "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=
-done
-if [ -z "$display" ]; then
-  fail "no Xvfb could be started on displays :50..:69"
-  exit 1
-fi
-export DISPLAY=$display
-echo "Xvfb on $DISPLAY"
+start_xvfb "$dead" || exit 1
 
 # --- The game in its window. ---------------------------------------------------------------------
 
@@ -184,30 +134,15 @@ check_window window_resized.png
 
 # --- SIGTERM ends the game at once, as a closed window does. ----------------------------------
 
-exited() {
-  local state
-  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
-  [ -z "$state" ] || [ "$state" = Z ]
-}
-
 start=$(date +%s%N)
 kill -TERM "$game_pid"
-while ! exited "$game_pid"; do
-  if [ $(($(date +%s%N) - start)) -gt 1000000000 ]; then break; fi
-  sleep 0.02
-done
-elapsed_ms=$((($(date +%s%N) - start) / 1000000))
-if exited "$game_pid"; then
-  wait "$game_pid"
-  status=$?
-  game_pid=
-  if [ "$status" -ne 0 ]; then
-    fail "after SIGTERM the game exited with status $status (want 0)"
-  else
-    echo "ok: SIGTERM: status 0 after $elapsed_ms ms"
-  fi
-else
+await_exit_within_a_second "$start"
+if [ -z "$exit_status" ]; then
   fail "the game was still running a second after SIGTERM"
+elif [ "$exit_status" -ne 0 ]; then
+  fail "after SIGTERM the game exited with status $exit_status (want 0)"
+else
+  echo "ok: SIGTERM: status 0 after $elapsed_ms ms"
 fi
 
 if [ -s game.err ]; then

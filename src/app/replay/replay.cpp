@@ -77,10 +77,11 @@ struct ScriptDone {};
 // The headless backend that plays the script: it takes control at the game's wait points.
 class ReplayBackend : public platform::Backend {
  public:
-  explicit ReplayBackend(const Script& script) : script_(script) {}
+  ReplayBackend(const Script& script, Observer* observer) : script_(script), observer_(observer) {}
   game::Session* session = nullptr;
 
   void wait_point(platform::Machine& m, platform::WaitKind kind) override {
+    if (observer_) observer_->wait_point(*session, kind);
     const bool idle = kind == platform::WaitKind::Poll && m.keys().empty();
     if (mode_ == Mode::WaitingForIdle) {
       if (!idle && m.now() < deadline_) return;
@@ -89,7 +90,7 @@ class ReplayBackend : public platform::Backend {
     }
     mode_ = Mode::Running;
     if (pressesLeft_ > 0) {
-      press(m, pendingKey_);
+      press(m, *pendingKey_);
       return;
     }
     run_commands(m);
@@ -104,11 +105,16 @@ class ReplayBackend : public platform::Backend {
     }
   }
 
+  void finished() {
+    if (observer_) observer_->finished(*session);
+  }
+
  private:
   enum class Mode { Running, WaitingForIdle, Waiting };
 
-  void press(platform::Machine& m, const platform::Text& key) {
-    m.keys().push(key);
+  void press(platform::Machine& m, const Command& c) {
+    if (observer_) observer_->command(*session, c);
+    m.keys().push(c.key);
     --pressesLeft_;
     mode_ = Mode::WaitingForIdle;
     deadline_ = m.now() + kKeyTimeout;
@@ -119,14 +125,15 @@ class ReplayBackend : public platform::Backend {
       const Command& c = script_.commands[pc_++];
       switch (c.kind) {
         case Command::Kind::Key:
-          pendingKey_ = c.key;
+          pendingKey_ = &c;
           pressesLeft_ = c.repeat;
           if (pressesLeft_ > 0) {
-            press(m, pendingKey_);
+            press(m, c);
             return;
           }
           break;
         case Command::Kind::Wait:
+          if (observer_) observer_->command(*session, c);
           mode_ = Mode::Waiting;
           deadline_ = m.now() + c.waitMs * platform::kNanosPerMs;
           return;
@@ -137,7 +144,7 @@ class ReplayBackend : public platform::Backend {
     throw ScriptDone{};
   }
 
-  void output(const Command& c) {
+  void write_output(const Command& c) {
     game::Session& s = *session;
     std::string error;
     switch (c.kind) {
@@ -169,6 +176,11 @@ class ReplayBackend : public platform::Backend {
     }
   }
 
+  void output(const Command& c) {
+    write_output(c);
+    if (observer_) observer_->command(*session, c);
+  }
+
   static void write_file(const Command& c, const std::string& text) {
     std::ofstream out(c.path, std::ios::binary);
     out << text;
@@ -176,11 +188,12 @@ class ReplayBackend : public platform::Backend {
   }
 
   const Script& script_;
+  Observer* observer_;
   size_t pc_ = 0;
   // The game first runs until it asks for input.
   Mode mode_ = Mode::WaitingForIdle;
   Nanos deadline_ = kKeyTimeout;
-  platform::Text pendingKey_;
+  const Command* pendingKey_ = nullptr;
   int pressesLeft_ = 0;
 };
 
@@ -291,8 +304,8 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
   return script;
 }
 
-Outcome run_script(const Script& script) {
-  ReplayBackend backend(script);
+Outcome run_script(const Script& script, Observer* observer) {
+  ReplayBackend backend(script, observer);
   platform::Machine machine(backend);
   machine.keep_tone_log(true);
   game::Session session(machine);
@@ -301,7 +314,9 @@ Outcome run_script(const Script& script) {
   try {
     game::run_flow(session);
     backend.finish();
+    backend.finished();
   } catch (const ScriptDone&) {
+    backend.finished();
   } catch (const ScriptError& e) {
     outcome.exitStatus = 2;
     outcome.error = "line " + std::to_string(e.line) + ": " + e.message;

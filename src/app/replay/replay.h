@@ -5,7 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/types.h"
+
+namespace kiihdytys::game {
+struct Session;
+}
 
 namespace kiihdytys::replay {
 
@@ -35,10 +40,24 @@ struct Outcome {
   std::string error;
 };
 
+// Looks on while a script plays, for tests that check the game as it goes. An exception thrown
+// here stops the play and leaves run_script.
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  // Every wait point of the game: a keyboard poll, a counted loop, a tone that waits.
+  virtual void wait_point(const game::Session&, platform::WaitKind) {}
+  // Each command as it is carried out: a key just before it is pressed (once a press), a wait
+  // as it starts, a set once it has changed the record, an output once it is written.
+  virtual void command(const game::Session&, const Command&) {}
+  // The script has run out, or the program has ended.
+  virtual void finished(const game::Session&) {}
+};
+
 // Plays the script on the headless machine: before the first command the game runs until it
 // first asks for input; each key press then runs until the game has taken the key and asks for
 // input again with an empty buffer (or 600 s of game time pass). Relative paths are taken from
 // the current directory.
-Outcome run_script(const Script& script);
+Outcome run_script(const Script& script, Observer* observer = nullptr);
 
 }  // namespace kiihdytys::replay

@@ -94,6 +94,7 @@ Nanos to_nanos(Clock::duration d) {
 }  // namespace
 
 struct SdlBackend::Impl {
+  explicit Impl(SdlBackend& owner) : self(owner) {}
   ~Impl();
 
   bool open();
@@ -113,21 +114,31 @@ struct SdlBackend::Impl {
   Nanos ahead_of_wall(const Machine& machine, Clock::time_point wall) const {
     return machine.now() - virtualBase - to_nanos(wall - wallBase);
   }
+  bool picture_waiting(const Screen& screen) const {
+    return windowDirty || !uploaded || screen.version() != uploadedVersion;
+  }
   void present_if_due(const Screen& screen, Clock::time_point wall, Nanos ahead);
-  void present(const Screen& screen, Clock::time_point wall);
+  void present(const Screen& screen);
+  void report(const Machine& machine, Clock::time_point wall, Nanos ahead, bool slept);
 
+  SdlBackend& self;
   bool videoUp = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   PixelLut lut = make_pixel_lut(kArgb8888);
   SdlAudio audio;
+  // A letter may arrive in two text events; its first bytes wait here for the rest.
+  Utf8Pieces typed;
 
   // Game time virtualBase is wall time wallBase. The machine's clock starts at zero when the
   // window opens.
   Clock::time_point wallBase{};
   Nanos virtualBase = 0;
   Clock::time_point lastPump{};
+  Clock::time_point opened{};
+  int restarts = 0;
+  std::uint64_t presents = 0;
 
   Clock::duration frameInterval = std::chrono::nanoseconds(kNanosPerSecond / kFallbackRefreshHz);
   Clock::time_point lastPresent{};
@@ -155,6 +166,11 @@ SdlBackend::Impl::~Impl() {
 
 bool SdlBackend::Impl::open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640x200 picture scaled to the window is little work for the processor; a GL driver would
+  // cost tens of megabytes more (a software GL, where there is no graphics card, more
+  // processor time too). The player may still ask for one with SDL_RENDER_DRIVER.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "kiihdytys");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kiihdytys");
 
@@ -201,6 +217,7 @@ bool SdlBackend::Impl::open() {
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
   wallBase = Clock::now();
+  opened = wallBase;
   virtualBase = 0;
   return true;
 }
@@ -250,7 +267,7 @@ void SdlBackend::Impl::handle_key(const SDL_KeyboardEvent& key, KeyBuffer* keys)
 
 void SdlBackend::Impl::handle_text(const char* utf8, KeyBuffer* keys) {
   if (!keys) return;
-  for (const char ch : utf8_to_cp437(utf8)) {
+  for (const char ch : typed.take(utf8)) {
     const auto byte = static_cast<unsigned char>(ch);
     // The space bar arrives as a key press already.
     if (byte <= ' ' || byte == 127) continue;
@@ -304,8 +321,10 @@ bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   return quit;
 }
 
-void SdlBackend::Impl::present(const Screen& screen, Clock::time_point wall) {
+void SdlBackend::Impl::present(const Screen& screen) {
   if (!texture) return;
+  // Pictures are begun a whole refresh apart, however long each takes to reach the window.
+  lastPresent = Clock::now();
   if (!uploaded || screen.version() != uploadedVersion) {
     void* pixels = nullptr;
     int pitch = 0;
@@ -324,18 +343,29 @@ void SdlBackend::Impl::present(const Screen& screen, Clock::time_point wall) {
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &dest);
   SDL_RenderPresent(renderer);
-  lastPresent = wall;
   windowDirty = false;
+  ++presents;
+  if (self.onPresent) {
+    self.onPresent(
+        {to_nanos(lastPresent - opened), to_nanos(Clock::now() - opened), uploadedVersion});
+  }
+}
+
+void SdlBackend::Impl::report(const Machine& machine, Clock::time_point wall, Nanos ahead,
+                              bool slept) {
+  if (self.onWaitPoint) {
+    self.onWaitPoint({machine.now(), to_nanos(wall - opened), ahead, slept, restarts});
+  }
 }
 
 void SdlBackend::Impl::present_if_due(const Screen& screen, Clock::time_point wall, Nanos ahead) {
-  if (!windowDirty && uploaded && screen.version() == uploadedVersion) return;
+  if (!picture_waiting(screen)) return;
   const auto sinceLast = wall - lastPresent;
   if (sinceLast < frameInterval) return;
   // Behind the clock: fewer pictures, so the game catches up. Its arithmetic stays the same.
   if (-ahead > 2 * to_nanos(frameInterval) && sinceLast < kBehindPresentInterval) return;
   if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
-  present(screen, wall);
+  present(screen);
 }
 
 void SdlBackend::Impl::wait_point(Machine& machine) {
@@ -349,18 +379,29 @@ void SdlBackend::Impl::wait_point(Machine& machine) {
     wallBase = wall;
     virtualBase = machine.now();
     ahead = 0;
+    ++restarts;
   }
   present_if_due(machine.screen(), wall, ahead);
-  if (ahead <= kSlack) return;
+  if (ahead <= kSlack) {
+    report(machine, wall, ahead, false);
+    return;
+  }
   // Ahead of the wall clock: sleep until they meet, looking at events between short sleeps.
   while (ahead > 0) {
-    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(ahead, kSleepChunk)));
+    Nanos chunk = std::min(ahead, kSleepChunk);
+    // A new picture goes out as soon as its refresh comes round, not a chunk later.
+    const Nanos untilRefresh = to_nanos(lastPresent + frameInterval - wall);
+    if (picture_waiting(machine.screen()) && untilRefresh > 0) {
+      chunk = std::min(chunk, untilRefresh);
+    }
+    std::this_thread::sleep_for(std::chrono::nanoseconds(chunk));
     wall = Clock::now();
     lastPump = wall;
     if (pump(&machine.keys())) machine.end_program();
     ahead = ahead_of_wall(machine, wall);
     present_if_due(machine.screen(), wall, ahead);
   }
+  report(machine, wall, ahead, true);
 }
 
 void SdlBackend::Impl::linger(Machine& machine) {
@@ -368,18 +409,18 @@ void SdlBackend::Impl::linger(Machine& machine) {
   // Keys pressed while the last picture was being drawn were meant for the game.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  present(machine.screen(), Clock::now());
+  present(machine.screen());
   for (;;) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, 100)) continue;
     handle_event(event, nullptr);
     if (quit) return;
     if (event.type == SDL_KEYDOWN && !is_fullscreen_toggle(event.key)) return;
-    if (windowDirty) present(machine.screen(), Clock::now());
+    if (windowDirty) present(machine.screen());
   }
 }
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>(*this)) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -389,6 +430,10 @@ bool SdlBackend::open() {
 
 void SdlBackend::linger(Machine& machine) {
   impl_->linger(machine);
+}
+
+std::uint64_t SdlBackend::presents() const {
+  return impl_->presents;
 }
 
 void SdlBackend::wait_point(Machine& machine, WaitKind /*kind*/) {
@@ -406,7 +451,7 @@ void SdlBackend::tone_started(const Tone& tone) {
 
 void SdlBackend::program_ended(Machine& machine) {
   // The last picture stays in the window for as long as the window does.
-  if (impl_->window && !impl_->quit) impl_->present(machine.screen(), Clock::now());
+  if (impl_->window && !impl_->quit) impl_->present(machine.screen());
 }
 
 }  // namespace kiihdytys::platform

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The game's pace, measured (not a test): the sequences a player feels in game time against
+# their targets, played headless; then, in a window under Xvfb, the pictures shown and the
+# latency from a key to the picture that shows it, and the processor use and peak memory of
+# the real game idling in the garage for 10 s. Exits 1 when a measure misses its target.
+#
+#   scripts/pacing.sh [--tallies]
+#
+# --tallies also prints what each sequence charged for (counts, polls, characters, primitives,
+# pixels), to try other costs against without rebuilding.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_missing "${BUILD_PACKAGES[@]}" libbenchmark-dev googletest libgtest-dev xvfb xauth xdotool
+
+build="$ROOT/build/bench"
+cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIIHDYTYS_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(jobs)" --target kiihdytys-pacing kiihdytys-pacing-window kiihdytys
+
+status=0
+echo "== Game time (headless) =="
+"$build/bench/kiihdytys-pacing" "$@" || status=1
+
+echo
+echo "== The window, under Xvfb =="
+xvfb_pid=
+game_pid=
+cleanup() {
+  if [ -n "$game_pid" ]; then kill -TERM "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+}
+trap cleanup EXIT
+
+display=
+for n in $(seq 70 89); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1
+    then
+      display=:$n
+      break 2
+    fi
+    sleep 0.1
+  done
+  kill -TERM "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+done
+if [ -z "$display" ]; then
+  echo "no Xvfb could be started"
+  exit 1
+fi
+export DISPLAY=$display
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/bench/kiihdytys-pacing-window" || status=1
+
+echo "Idling in the garage for 10 s:"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/src/kiihdytys" >/dev/null 2>&1 </dev/null &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^kiihdytys$' | head -n 1)
+if [ -z "$window" ]; then
+  echo "no window appeared"
+  exit 1
+fi
+xdotool mousemove --window "$window" 10 10
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool type --delay 60 "Testi"
+xdotool key Return
+sleep 2
+
+# utime and stime, in clock ticks, are fields 14 and 15 of /proc/PID/stat (after the name).
+cpu_ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$game_pid/stat"; }
+hz=$(getconf CLK_TCK)
+before=$(cpu_ticks)
+start=$(date +%s%N)
+sleep 10
+after=$(cpu_ticks)
+elapsed_ns=$(($(date +%s%N) - start))
+peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$game_pid/status")
+
+awk -v t="$((after - before))" -v hz="$hz" -v ns="$elapsed_ns" -v kb="$peak_kb" 'BEGIN {
+  cpu = 100 * t / hz / (ns / 1e9);
+  mb = kb / 1024;
+  printf "  processor: %.2f %% of one core over %.1f s (target at most 2 %%): %s\n", cpu, ns / 1e9,
+         cpu <= 2 ? "ok" : "OUT";
+  printf "  peak resident memory: %.1f MB (target at most 100 MB): %s\n", mb,
+         mb <= 100 ? "ok" : "OUT";
+  exit (cpu <= 2 && mb <= 100) ? 0 : 1
+}' || status=1
+exit $status

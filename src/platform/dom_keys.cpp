@@ -1,0 +1,64 @@
+#include "platform/dom_keys.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace kiihdytys::platform {
+namespace {
+
+struct NamedKey {
+  std::string_view dom;
+  std::string_view game;
+};
+
+// The standard names, and the older ones some browsers still send.
+constexpr std::array<NamedKey, 14> kNamedKeys = {{
+    {" ", kKeySpace},
+    {"Spacebar", kKeySpace},
+    {"Escape", kKeyEsc},
+    {"Esc", kKeyEsc},
+    {"Enter", kKeyEnter},
+    {"Backspace", kKeyBackspace},
+    {"ArrowUp", kKeyUp},
+    {"Up", kKeyUp},
+    {"ArrowDown", kKeyDown},
+    {"Down", kKeyDown},
+    {"ArrowLeft", kKeyLeft},
+    {"Left", kKeyLeft},
+    {"ArrowRight", kKeyRight},
+    {"Right", kKeyRight},
+}};
+
+// The length of the UTF-8 sequence a lead byte starts, or 0 for a byte that starts none.
+std::size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+}  // namespace
+
+Text dom_key(std::string_view key, unsigned modifiers) {
+  if (key.empty()) return {};
+  const bool alt = (modifiers & kDomAlt) != 0;
+  if (key == "Enter" && alt) return {};
+  if (key == "F1") return Text(kKeyF1);
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.dom == key) return Text(k.game);
+  }
+  // A typed character is one code point; longer values name keys ("Shift", "Dead", "F5").
+  if (sequence_length(static_cast<unsigned char>(key[0])) != key.size()) return {};
+  const bool ctrl = (modifiers & kDomCtrl) != 0;
+  if ((modifiers & kDomMeta) != 0 || (ctrl && !alt)) return {};
+  const Text typed = utf8_to_cp437(key);
+  if (typed.size() != 1) return {};
+  const auto byte = static_cast<unsigned char>(typed[0]);
+  if (byte < ' ' || byte == 127) return {};
+  return typed;
+}
+
+}  // namespace kiihdytys::platform

@@ -1,0 +1,273 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+#include "platform/dom_keys.h"
+
+// The page's side, in JavaScript. Its state lives in Module.kiihdytys. The browser runs it only
+// while the game is paused at a wait point, so whatever it reads of the game's memory is a
+// picture from a wait point. (The C++ formatter would break its operators.)
+// clang-format off
+
+// The canvas, the keyboard and the sound. Key presses wait in a queue until the game looks.
+EM_JS(void, web_open, (), {
+  var k = {
+    keys : [],
+    lastPut : -1e9,
+    framePtr : 0,
+    frameDue : false,
+    waiting : false,
+    audio : null
+  };
+  Module.kiihdytys = k;
+  var canvas = document.getElementById("screen");
+  k.context = canvas.getContext("2d", {alpha : false});
+  k.put = function() {
+    k.frameDue = false;
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, k.framePtr, 640 * 200 * 4);
+    k.context.putImageData(new ImageData(pixels, 640, 200), 0, 0);
+    k.lastPut = performance.now();
+    if (k.waiting && !document.body.dataset.readyMs) {
+      document.body.dataset.readyMs = String(Math.round(k.lastPut));
+      document.body.dataset.state = "running";
+    }
+  };
+
+  k.startSound = function() {
+    if (k.audio !== null) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    k.audio = false;
+    if (!Context) return;
+    try {
+      var ctx = new Context();
+      var osc = ctx.createOscillator();
+      var gain = ctx.createGain();
+      osc.type = "square";
+      gain.gain.value = 0;
+      osc.connect(gain);
+      gain.connect(ctx.destination);
+      osc.start();
+      k.audio = {
+        ctx : ctx,
+        osc : osc,
+        gain : gain,
+        anchored : false,
+        anchorGame : 0,
+        anchorAudio : 0,
+        lastEnd : -1,
+        lastRamp : 0,
+        lastAudible : false,
+        quietTimer : 0
+      };
+    } catch (e) {
+      k.audio = false;
+    }
+  };
+
+  k.toggleFullscreen = function() {
+    try {
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else {
+        var p = document.documentElement.requestFullscreen();
+        if (p) p.catch(function() {});
+      }
+    } catch (e) {
+    }
+  };
+
+  var named = {
+    " " : 1, "Spacebar" : 1, "Escape" : 1, "Esc" : 1, "Enter" : 1, "Backspace" : 1,
+    "ArrowUp" : 1, "ArrowDown" : 1, "ArrowLeft" : 1, "ArrowRight" : 1, "Up" : 1, "Down" : 1,
+    "Left" : 1, "Right" : 1, "F1" : 1, "Tab" : 1
+  };
+  window.addEventListener("keydown", function(e) {
+    k.startSound();
+    if ((e.key === "Enter" && e.altKey) || e.key === "F11") {
+      e.preventDefault();
+      if (!e.repeat) k.toggleFullscreen();
+      return;
+    }
+    var typed = Array.from(e.key).length === 1 && !e.metaKey && !(e.ctrlKey && !e.altKey);
+    if (named[e.key] || typed) e.preventDefault();
+    if (k.keys.length < 64) {
+      k.keys.push([ e.key, (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.metaKey ? 4 : 0) ]);
+    }
+  });
+  window.addEventListener("pointerdown", function() { k.startSound(); });
+});
+
+// The oldest waiting key press: its key value into buffer, and its modifiers as the result;
+// -1 when none waits.
+EM_JS(int, web_take_key, (char* buffer, int size), {
+  var k = Module.kiihdytys;
+  if (!k.keys.length) return -1;
+  var e = k.keys.shift();
+  stringToUTF8(e[0], buffer, size);
+  return e[1];
+});
+
+EM_JS(void, web_drop_keys, (), { Module.kiihdytys.keys.length = 0; });
+
+// A picture at rgba (640x200, four bytes a pixel) to show: at once when the last one went up a
+// display refresh ago or more (a game behind the clock hands few), else at the next refresh.
+EM_JS(void, web_frame, (const void* rgba), {
+  var k = Module.kiihdytys;
+  k.framePtr = rgba;
+  if (performance.now() - k.lastPut >= 15) {
+    k.put();
+  } else if (!k.frameDue) {
+    k.frameDue = true;
+    requestAnimationFrame(function() {
+      if (k.frameDue) k.put();
+    });
+  }
+});
+
+// The game has asked for input for the first time: the title screen is up with its next
+// picture.
+EM_JS(void, web_waiting, (), { Module.kiihdytys.waiting = true; });
+
+// One tone on the sound's clock. The first tone after a quiet spell pins game time to the
+// sound's clock a moment ahead (plus however far the game is ahead of the wall clock); the tones
+// after it keep their distances from it. A tone whose place has passed starts at once and moves
+// the pin with it. One oscillator plays them all, so its phase runs on; the level ramps where
+// sound starts and stops, and a tone that starts where the one before ends joins it.
+EM_JS(void, web_tone, (double aheadMs, double startMs, double freqHz, double lengthMs), {
+  var a = Module.kiihdytys.audio;
+  if (!a || !(lengthMs > 0)) return;
+  var ctx = a.ctx;
+  if (ctx.state === "suspended") ctx.resume();
+  var now = ctx.currentTime;
+  if (!a.anchored || now > a.lastEnd + 0.5) {
+    a.anchored = true;
+    a.anchorGame = startMs;
+    a.anchorAudio = now + 0.03 + Math.max(0, aheadMs) / 1000;
+  }
+  var start = a.anchorAudio + (startMs - a.anchorGame) / 1000;
+  if (start < now) {
+    a.anchorAudio += now - start;
+    start = now;
+  }
+  var end = start + lengthMs / 1000;
+  var audible = freqHz >= 37 && freqHz <= 20000 && freqHz < 0.45 * ctx.sampleRate;
+  if (audible) {
+    var g = a.gain.gain;
+    var level = 0.2;
+    var ramp = Math.min(0.0015, (end - start) / 2);
+    var joined = a.lastAudible && Math.abs(start - a.lastEnd) < 0.5 / ctx.sampleRate &&
+                 a.lastEnd - a.lastRamp > now;
+    if (joined) {
+      g.cancelScheduledValues(a.lastEnd - a.lastRamp / 2);
+    } else {
+      g.setValueAtTime(0, start);
+      g.linearRampToValueAtTime(level, start + ramp);
+    }
+    a.osc.frequency.setValueAtTime(freqHz, start);
+    g.setValueAtTime(level, end - ramp);
+    g.linearRampToValueAtTime(0, end);
+    a.lastRamp = ramp;
+  }
+  a.lastEnd = end;
+  a.lastAudible = audible;
+  clearTimeout(a.quietTimer);
+  a.quietTimer = setTimeout(function() {
+    if (ctx.currentTime > a.lastEnd + 0.5) ctx.suspend();
+  }, (end - now) * 1000 + 1000);
+});
+
+EM_JS(void, web_ended, (int won), {
+  document.body.dataset.state = "ended";
+  document.getElementById(won ? "won" : "quit").hidden = false;
+  document.getElementById("ended").hidden = false;
+});
+
+// clang-format on
+
+namespace kiihdytys::platform {
+namespace {
+
+// Red, green, blue, alpha in memory order: the canvas's ImageData.
+constexpr PixelLayout kRgbaBytes{0, 8, 16, 24};
+
+Nanos wall_now() {
+  return std::llround(emscripten_get_now() * static_cast<double>(kNanosPerMs));
+}
+
+double to_ms(Nanos t) {
+  return static_cast<double>(t) / static_cast<double>(kNanosPerMs);
+}
+
+}  // namespace
+
+WebBackend::WebBackend()
+    : lut_(make_pixel_lut(kRgbaBytes)),
+      rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {}
+
+void WebBackend::open() {
+  web_open();
+  pacer_.start(0, wall_now());
+}
+
+void WebBackend::take_keys(KeyBuffer& keys) {
+  char key[64];
+  for (;;) {
+    const int modifiers = web_take_key(key, sizeof key);
+    if (modifiers < 0) return;
+    // Held keys repeat as on the PC; a full buffer drops what comes.
+    keys.push(dom_key(key, static_cast<unsigned>(modifiers)));
+  }
+}
+
+bool WebBackend::drop_keys() {
+  char key[64];
+  bool any = false;
+  while (web_take_key(key, sizeof key) >= 0) any = true;
+  return any;
+}
+
+void WebBackend::hand_frame(const Screen& screen) {
+  if (handed_ && screen.version() == handedVersion_) return;
+  convert_frame(screen.pixels(), lut_, rgba_.data(), kScreenWidth * 4);
+  handed_ = true;
+  handedVersion_ = screen.version();
+  web_frame(rgba_.data());
+}
+
+void WebBackend::wait_point(Machine& machine, WaitKind kind) {
+  if (kind == WaitKind::Poll && !asked_) {
+    asked_ = true;
+    web_waiting();
+  }
+  if (!pacer_.due(machine.now())) return;
+  const auto pause = pacer_.pause(machine.now(), wall_now());
+  if (!pause) return;
+  hand_frame(machine.screen());
+  emscripten_sleep(static_cast<unsigned>((*pause + kNanosPerMs / 2) / kNanosPerMs));
+  pacer_.resumed(wall_now());
+  // Key presses reach the page only while the game is paused.
+  take_keys(machine.keys());
+}
+
+void WebBackend::tone_started(const Tone& tone) {
+  web_tone(to_ms(pacer_.ahead(tone.start, wall_now())), to_ms(tone.start), tone.freqHz,
+           to_ms(tone.length));
+}
+
+void WebBackend::program_ended(Machine& machine) {
+  hand_frame(machine.screen());
+}
+
+void WebBackend::linger() {
+  // Keys pressed while the last picture was being drawn were meant for the game.
+  web_drop_keys();
+  while (!drop_keys()) emscripten_sleep(50);
+}
+
+void WebBackend::show_ended(bool won) {
+  web_ended(won ? 1 : 0);
+}
+
+}  // namespace kiihdytys::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame_convert.h"
+#include "platform/machine.h"
+#include "platform/wall_pacer.h"
+
+namespace kiihdytys::platform {
+
+// The machine in a browser tab: the page's canvas shows the screen at 4:3, Web Audio plays the
+// tones and the page's keyboard events fill the key buffer. The game's loops stay as they are:
+// at a wait point where the game is ahead of the wall clock it hands the tab control for that
+// long (Asyncify), and only then can a new picture reach the page, so the tab stays responsive
+// and the game keeps the desktop's pace.
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+
+  // Connects to the page: its canvas, its keyboard, and the sound from the first key press on
+  // (browsers let a page make sound only after the player has done something).
+  void open();
+  // Keeps the last picture on show until a key is pressed.
+  void linger();
+  // Tells the page the game has ended, won or not, instead of leaving a frozen picture.
+  void show_ended(bool won);
+
+  void wait_point(Machine& machine, WaitKind kind) override;
+  void tone_started(const Tone& tone) override;
+  void program_ended(Machine& machine) override;
+
+ private:
+  // Moves the page's waiting key presses into keys.
+  void take_keys(KeyBuffer& keys);
+  // Whether any key was pressed since the last look; the presses are dropped.
+  bool drop_keys();
+  // Hands the screen to the page if it changed since the last time; the page shows it at its
+  // next display refresh, while the game is paused at this wait point.
+  void hand_frame(const Screen& screen);
+
+  WallPacer pacer_;
+  PixelLut lut_;
+  std::vector<std::uint32_t> rgba_;
+  bool handed_ = false;
+  std::uint64_t handedVersion_ = 0;
+  bool asked_ = false;
+};
+
+}  // namespace kiihdytys::platform

@@ -1,0 +1,390 @@
+// The desktop backend as the player meets it, driven with SDL's own events under its dummy video
+// driver (named explicitly, the backend accepts it): typed text in pieces, pastes, held keys,
+// keys pressed while the game is busy, the window closed on every kind of screen, and a
+// machine without a sound device.
+//
+// Only the window's closing and the pacing without sound are timed, since they are about real
+// time: the game must end within a second of the close, and play at the pace of its own clock.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/flow.h"
+#include "game/session.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "support/fixture.h"
+
+namespace kiihdytys::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using game::ScreenId;
+
+void push_key(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+// One text event, as the window system sends typed text: at most 31 bytes of UTF-8.
+void push_text(std::string_view utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  const size_t n = std::min(utf8.size(), sizeof e.text.text - 1);
+  utf8.copy(e.text.text, n);
+  SDL_PushEvent(&e);
+}
+
+void push_quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+bool keys_queued() {
+  return SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+}
+
+// The player at the keyboard: each batch of events goes to SDL's queue at once when the game
+// looks at an empty keyboard buffer and SDL holds no key of the last batch, so that a batch is
+// what arrives between two looks. `act` sees every wait point first.
+class Player : public Backend {
+ public:
+  explicit Player(SdlBackend& sdl) : sdl_(sdl) {}
+
+  std::deque<std::function<void()>> batches;
+  std::function<void(Machine&, WaitKind)> act;
+
+  void wait_point(Machine& m, WaitKind kind) override {
+    if (act) act(m, kind);
+    if (kind == WaitKind::Poll && m.keys().empty() && !keys_queued() && !batches.empty()) {
+      batches.front()();
+      batches.pop_front();
+    }
+    sdl_.wait_point(m, kind);
+  }
+  void tone_started(const Tone& tone) override { sdl_.tone_started(tone); }
+  void program_ended(Machine& m) override { sdl_.program_ended(m); }
+
+ private:
+  SdlBackend& sdl_;
+};
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+// A career with a Fiat on the races' entry of the garage.
+void with_a_car(game::GameState& g) {
+  g.playerName = "Testi";
+  g.money = 9000;
+  g.fuel = 20;
+  g.carName = "Fiat 127";
+  g.carColor = 4;
+  g.engineLevel = g.carbLevel = 1;
+  g.gearboxLevel = 1;
+  g.markerY = 135;
+}
+
+// Plays the flow from `from` until the program ends: Esc, or a close pushed by the test.
+ScreenId play(game::Session& s, ScreenId from) {
+  s.screen = from;
+  return game::run_flow(s);
+}
+
+TEST_F(SdlBackendTest, TheNameLineTakesWhatIsTypedPastedAndSplit) {
+  std::string thousand;
+  for (int i = 0; i < 1000; ++i) thousand += static_cast<char>('a' + i % 26);
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> batches;  // text events, batch by batch
+    Text name;
+  };
+  const Case cases[] = {
+      {"nothing typed", {}, "Pelaaja1"},
+      {"a letter split between two events", {{"M", "\xC3", "\xA4", "ki"}}, "M\x84ki"},
+      {"letters the code page lacks and control characters",
+       {{"\xE2\x82\xAC", "J\xC3\xB6", "\xC5\x99", "\t\x01\x7f", "r\xC3\xB6", "\xF0\x9F\x98\x80"}},
+       "J\x94r\x94"},
+      {"the row's full width, ten letters at a time",
+       {{"Aaaaaaaaaa"},
+        {"Bbbbbbbbbb"},
+        {"Cccccccccc"},
+        {"Dddddddddd"},
+        {"Eeeeeeeeee"},
+        {"Ffffffffff"},
+        {"Gggggggggg"}},
+       "AaaaaaaaaaBbbbbbbbbbCcccccccccDdddddddddEeeeeeeeeeFfffffffff"},
+      {"1000 letters pasted at once: the buffer keeps fifteen", {}, thousand.substr(0, 15)},
+  };
+  for (const Case& c : cases) {
+    SdlBackend sdl;
+    ASSERT_TRUE(sdl.open()) << SDL_GetError();
+    Player player(sdl);
+    Machine machine(player);
+    game::Session s(machine);
+    std::vector<std::vector<std::string>> batches = c.batches;
+    if (c.name == thousand.substr(0, 15)) {
+      std::vector<std::string> paste;
+      for (size_t at = 0; at < thousand.size(); at += 31) paste.push_back(thousand.substr(at, 31));
+      batches.push_back(paste);
+    }
+    for (const auto& batch : batches) {
+      player.batches.push_back([batch] {
+        for (const std::string& text : batch) push_text(text);
+      });
+    }
+    std::string titleRow;
+    player.batches.push_back([&] {
+      titleRow = testing::row_text(machine.screen(), 10);
+      push_key(SDLK_RETURN);
+    });
+    std::string garageRow;
+    player.batches.push_back([&] {
+      garageRow = testing::row_text(machine.screen(), 1);
+      push_key(SDLK_ESCAPE);
+    });
+    EXPECT_EQ(play(s, ScreenId::start_up), ScreenId::garage_screen) << c.what;
+    EXPECT_EQ(s.state.playerName, c.name) << c.what;
+    std::string title = "         Pelaaja1:? " + (c.name == "Pelaaja1" ? "" : c.name);
+    while (title.back() == ' ') title.pop_back();
+    EXPECT_EQ(titleRow, title) << c.what;
+    ASSERT_GE(garageRow.size(), 39u) << c.what;
+    EXPECT_EQ(garageRow.substr(39), c.name.substr(0, 41)) << c.what;
+  }
+}
+
+TEST_F(SdlBackendTest, AHeldArrowRepeatsAndKeysPressedDuringTheDriveOutWait) {
+  SdlBackend sdl;
+  ASSERT_TRUE(sdl.open()) << SDL_GetError();
+  Player player(sdl);
+  Machine machine(player);
+  game::Session s(machine);
+  with_a_car(s.state);
+  s.state.markerY = 45;
+  // Down held: the press and three repeats take the marker four entries down.
+  player.batches.push_back([] {
+    push_key(SDLK_DOWN);
+    for (int i = 0; i < 3; ++i) push_key(SDLK_DOWN, true);
+  });
+  std::optional<std::int16_t> held;
+  player.batches.push_back([&] {
+    held = s.state.markerY;
+    push_key(SDLK_DOWN);  // 120
+    push_key(SDLK_DOWN);  // 135, the races
+    push_key(SDLK_SPACE);
+  });
+  // Three Downs during the drive-out, taken by the ladder once it opens.
+  bool pressed = false;
+  std::size_t waitingAtLadder = 0;
+  player.act = [&](Machine& m, WaitKind) {
+    if (s.screen == ScreenId::drive_out && s.state.carY > 60 && !pressed) {
+      pressed = true;
+      for (int i = 0; i < 3; ++i) push_key(SDLK_DOWN);
+    }
+    if (s.screen == ScreenId::ladder_screen && waitingAtLadder == 0) {
+      waitingAtLadder = m.keys().size();
+      if (waitingAtLadder == 0) waitingAtLadder = 99;
+    }
+    if (s.screen == ScreenId::ladder_screen && m.keys().empty() && !keys_queued() &&
+        player.batches.empty()) {
+      push_quit();
+    }
+  };
+  EXPECT_EQ(play(s, ScreenId::garage_screen), ScreenId::ladder_screen);
+  EXPECT_EQ(held, 105) << "45 and four steps of 15";
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(waitingAtLadder, 3u) << "the keys waited in the buffer through the drive-out";
+  EXPECT_EQ(s.entry.ladderRow, 11);
+}
+
+// Where the window is closed: the screen set up, what the player does there (at idle looks at
+// the keyboard), and the moment of the close.
+struct CloseCase {
+  const char* what;
+  ScreenId from;
+  void (*setUp)(game::Session&);
+  // Called at every wait point; returns true where the window is to be closed. May press keys.
+  bool (*closeNow)(game::Session&, Machine&, WaitKind, int& step);
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+bool idle(Machine& m, WaitKind kind) {
+  return kind == WaitKind::Poll && m.keys().empty() && !keys_queued();
+}
+bool green(const Machine& m) {
+  return m.screen().pixel(8 * 33, 40) == 2;
+}
+bool red(const Machine& m) {
+  return m.screen().pixel(8 * 33, 40) == 4;
+}
+
+void race_against(game::Session& s, const char* rival, std::int16_t stake, float pace) {
+  with_a_car(s.state);
+  s.state.rivalName = rival;
+  s.state.stake = stake;
+  s.state.rivalPace = pace;
+  s.state.rating = 0.5f;
+}
+
+const CloseCase kCloses[] = {
+    {"on the title screen", ScreenId::start_up, [](game::Session&) {},
+     [](game::Session&, Machine& m, WaitKind kind, int&) { return idle(m, kind); }},
+    {"in the garage", ScreenId::garage_screen, [](game::Session& s) { with_a_car(s.state); },
+     [](game::Session&, Machine& m, WaitKind kind, int&) { return idle(m, kind); }},
+    {"during the engines' growl", ScreenId::short_race,
+     [](game::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
+     [](game::Session& s, Machine&, WaitKind kind, int& step) {
+       // The growl's tones wait for each other: close as the fifth gives way to the sixth.
+       return kind == WaitKind::Tone && s.screen == ScreenId::short_race && ++step == 5;
+     }},
+    {"in the middle of the drive-out", ScreenId::garage_screen,
+     [](game::Session& s) { with_a_car(s.state); },
+     [](game::Session& s, Machine& m, WaitKind kind, int& step) {
+       if (step == 0 && idle(m, kind)) {
+         step = 1;
+         push_key(SDLK_SPACE);
+       }
+       return s.screen == ScreenId::drive_out && s.state.carY > 90;
+     }},
+    {"under the red lights", ScreenId::short_race,
+     [](game::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
+     [](game::Session&, Machine& m, WaitKind kind, int& step) {
+       if (step == 0 && idle(m, kind)) {
+         step = 1;
+         push_key(SDLK_SPACE);  // ready: the lights start
+       }
+       return step == 1 && red(m);
+     }},
+    {"while the cars race", ScreenId::short_race,
+     [](game::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
+     [](game::Session& s, Machine& m, WaitKind kind, int& step) {
+       if (step == 0 && idle(m, kind)) {
+         step = 1;
+         push_key(SDLK_SPACE);
+       } else if (step == 1 && idle(m, kind) && green(m)) {
+         step = 2;
+         push_key(SDLK_SPACE);  // away
+       }
+       return step == 2 && kind == WaitKind::Count && s.state.carY > -10;
+     }},
+    {"in the long race", ScreenId::long_race,
+     [](game::Session& s) {
+       race_against(s, "Mutkalan Veera", 100, 0.2f);
+       s.state.engineLevel = 5;
+       s.state.gearboxLevel = 5;
+       s.state.carbLevel = 5;
+     },
+     [](game::Session& s, Machine& m, WaitKind kind, int& step) {
+       if (idle(m, kind) && s.screen == ScreenId::long_race && ++step % 20 == 0) {
+         push_key(step % 40 == 0 ? SDLK_LEFT : SDLK_DOWN);
+       }
+       return step > 40;
+     }},
+    {"during the trophy's bounce", ScreenId::championship_screen,
+     [](game::Session& s) {
+       with_a_car(s.state);
+       s.state.stake = 5000;
+     },
+     [](game::Session& s, Machine&, WaitKind kind, int& step) {
+       return s.screen == ScreenId::championship_screen && kind == WaitKind::Count && ++step == 60;
+     }},
+};
+
+class ClosingTheWindow : public ::testing::TestWithParam<CloseCase> {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+TEST_P(ClosingTheWindow, EndsTheGameWithinASecond) {
+  const CloseCase& c = GetParam();
+  std::optional<Clock::time_point> closed;
+  std::optional<ScreenId> last;
+  {
+    SdlBackend sdl;
+    ASSERT_TRUE(sdl.open()) << SDL_GetError();
+    Player player(sdl);
+    Machine machine(player);
+    game::Session s(machine);
+    c.setUp(s);
+    int step = 0;
+    ScreenId closedOn = c.from;
+    player.act = [&](Machine& m, WaitKind kind) {
+      if (closed) return;
+      const bool tooLong = m.now() > 60 * kNanosPerSecond;
+      if (tooLong) ADD_FAILURE() << c.what << ": in a minute no moment to close the window came";
+      if (tooLong || c.closeNow(s, m, kind, step)) {
+        closedOn = s.screen;
+        closed = Clock::now();
+        push_quit();
+      }
+    };
+    last = play(s, c.from);
+    EXPECT_TRUE(closed) << c.what;
+    EXPECT_EQ(*last, closedOn) << c.what << ": the game ended where the window was closed";
+  }  // the window and the sound device close here, as at the end of main
+  ASSERT_TRUE(closed);
+  const auto took = Clock::now() - *closed;
+  EXPECT_LT(took, std::chrono::seconds(1)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosingTheWindow, ::testing::ValuesIn(kCloses),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
+  struct Case {
+    const char* driver;
+    bool device;
+  };
+  for (const Case& c : {Case{"kiihdytys_no_audio", false}, Case{"dummy", true}}) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+    SdlBackend sdl;
+    ASSERT_TRUE(sdl.open()) << c.driver;
+    // Game time 0 is the moment the window opened.
+    const auto start = Clock::now();
+    EXPECT_EQ(SDL_GetCurrentAudioDriver() != nullptr, c.device) << c.driver;
+    Machine machine(sdl);
+    // Twelve tones of a tick each, waiting for each other: 0.66 s of game time.
+    for (int i = 0; i < 12; ++i) machine.play_tone(440 + 20 * i, 1);
+    machine.play_tone(0, 0);
+    const double game = static_cast<double>(machine.now()) / 1e9;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_NEAR(wall, game, 0.15) << c.driver << ": the pace is the game's clock's";
+  }
+}
+
+}  // namespace
+}  // namespace kiihdytys::platform

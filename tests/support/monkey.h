@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/replay/replay.h"
+#include "game/session.h"
+#include "platform/types.h"
+
+namespace kiihdytys::testing {
+
+// A career found broken: what was wrong and the script line that was being played.
+struct CareerFault {
+  std::string what;
+  int line = 0;
+};
+
+// Enough game time has been played; not a fault.
+struct BudgetSpent {};
+
+// Watches a career while a replay script plays it, and throws CareerFault at the first thing
+// wrong:
+// - after every command, every level, flag and body value inside its range, the colour a
+//   palette index, the tank at most 60 litres (and in the garage whole and not below 0), the
+//   car's name empty or one of the dealership's models;
+// - at every wait point, money changed only by amounts the screens just passed through can
+//   take or give: the sum of at most three of them, held at the 16-bit ends (see
+//   legal_amounts in monkey.cpp);
+// - the keyboard polled again within pollGap of game time, whatever the game is doing.
+// Past gameTime of game time it throws BudgetSpent.
+class CareerChecker : public replay::Observer {
+ public:
+  struct Limits {
+    platform::Nanos pollGap = 120 * platform::kNanosPerSecond;
+    platform::Nanos gameTime = 4 * 3600 * platform::kNanosPerSecond;
+  };
+  CareerChecker() = default;
+  explicit CareerChecker(Limits limits) : limits_(limits) {}
+
+  void wait_point(const game::Session& s, platform::WaitKind kind) override;
+  void command(const game::Session& s, const replay::Command& c) override;
+  void finished(const game::Session& s) override;
+
+  // What the career went through, for tests that want the monkey to have got somewhere.
+  const std::set<game::ScreenId>& screens_seen() const { return screens_; }
+  bool long_race_chosen() const { return longRaceChosen_; }
+  platform::Nanos longest_poll_gap() const { return longestGap_; }
+  int commands() const { return commands_; }
+
+ private:
+  // The values the amounts of a screen depend on, as they stood at one wait point.
+  struct Prices {
+    std::int16_t stake = 0;
+    std::int16_t sponsorPay = 0;
+    std::int16_t saleOffer = 0;
+    int carAtCursor = 0;  // the dealership's car under the cursor, 0 for none
+  };
+  static Prices prices_of(const game::GameState& g);
+
+  void settle_money(const game::Session& s);
+  void check_record(const game::Session& s);
+  [[noreturn]] void fail(const std::string& what) const;
+
+  Limits limits_;
+  bool started_ = false;
+  std::int16_t money_ = 0;
+  game::ScreenId lastScreen_ = game::ScreenId::start_up;
+  Prices lastPrices_;
+  platform::Nanos lastPoll_ = 0;
+  platform::Nanos longestGap_ = 0;
+  int line_ = 0;
+  int commands_ = 0;
+  std::set<game::ScreenId> screens_;
+  bool longRaceChosen_ = false;
+};
+
+// A script of the replay language, kept line by line so that it can be cut after a line.
+struct MonkeyScript {
+  std::vector<std::string> lines;
+  std::string text(int upToLine = 0) const;  // 0: the whole script
+};
+
+// A career for one seed: a name typed on the title screen, sometimes a record set up on top
+// (a rich purse, a strong car, a title already won), then a stream of random presses of every
+// key the game knows, typed characters, short waits and long pauses, mixed with moves that
+// get somewhere (to a garage entry, a car of the dealership, a driver of the ladder, through
+// the start lights).
+MonkeyScript monkey_script(std::uint64_t seed, int actions);
+
+// The same kind of stream read from arbitrary bytes, for the fuzzer: each byte one press, a
+// run of presses, a wait or a typed character.
+MonkeyScript script_from_bytes(std::span<const std::uint8_t> bytes);
+
+struct MonkeyRun {
+  std::optional<CareerFault> fault;
+  std::string stateJson;
+  std::set<game::ScreenId> screens;
+  bool longRaceChosen = false;
+  platform::Nanos longestPollGap = 0;
+};
+
+// Plays the script under a CareerChecker.
+MonkeyRun run_monkey(const MonkeyScript& script, CareerChecker::Limits limits = {});
+
+}  // namespace kiihdytys::testing

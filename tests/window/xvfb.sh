@@ -1,0 +1,85 @@
+# Shared by the scripts that play the real game in a window on a virtual X display: checks and
+# their count, a display of our own in :50..:69, and the game's exit.
+# Source it; it sets `failures`, and the trap that stops what the script started.
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+xvfb_pid=
+game_pid=
+cleanup() {
+  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+
+display_free() {
+  [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ]
+}
+
+# A display number in :69..:50 that no server holds, for the checks without a display.
+dead_display() {
+  for n in $(seq 69 -1 50); do
+    if display_free "$n"; then
+      echo "$n"
+      return 0
+    fi
+  done
+}
+
+# Starts Xvfb on the first free display in :50..:69 other than $1 and exports DISPLAY. The
+# display counts as ours only once the server that holds its lock is the one we started.
+start_xvfb() {
+  local avoid=${1:-}
+  for n in $(seq 50 69); do
+    display_free "$n" || continue
+    [ "$n" = "$avoid" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        echo "Xvfb on $DISPLAY"
+        return 0
+      fi
+      sleep 0.1
+    done
+    # Taken by someone else in the meantime, or not starting: try the next number.
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+  done
+  fail "no Xvfb could be started on displays :50..:69"
+  return 1
+}
+
+exited() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# Waits up to a second for the game to end after `start` (date +%s%N); sets exit_status (or
+# leaves it empty when the game still runs) and elapsed_ms, and forgets the game.
+await_exit_within_a_second() {
+  local start=$1
+  while ! exited "$game_pid"; do
+    if [ $(($(date +%s%N) - start)) -gt 1000000000 ]; then break; fi
+    sleep 0.01
+  done
+  elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+  exit_status=
+  if exited "$game_pid"; then
+    wait "$game_pid"
+    exit_status=$?
+    game_pid=
+  fi
+}
