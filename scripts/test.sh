@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs the whole test suite twice: a warnings-as-errors build with
 # the real-window test, and a build under AddressSanitizer and UndefinedBehaviorSanitizer; in
-# between, the browser build and its page in headless Chromium; last, a short fuzzing run.
+# between, the browser build and its page in headless Chromium and a short fuzzing run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 command -v npm >/dev/null || install_missing npm
@@ -21,9 +21,6 @@ run_suite "$ROOT/build/test"
 (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 (cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")
 
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite "$ROOT/build/sanitize" -DKIIHDYTYS_SANITIZE=ON -DKIIHDYTYS_BENCH=OFF
-
 # Twenty seconds of fuzzing the key streams with clang's libFuzzer, from the kept inputs.
 if command -v clang++ >/dev/null; then
   cmake -S "$ROOT" -B "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -33,3 +30,7 @@ if command -v clang++ >/dev/null; then
 else
   echo "clang++ is missing: no fuzzing"
 fi
+
+# Last, so that the whole suite's summary closes the run.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_suite "$ROOT/build/sanitize" -DKIIHDYTYS_SANITIZE=ON -DKIIHDYTYS_BENCH=OFF
