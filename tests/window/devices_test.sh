@@ -32,22 +32,9 @@ replay=$(realpath "$2")
 window_close=$(realpath "$3")
 tone_match=$(realpath "$4")
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-# In a sanitized build the X and GL libraries' own leaks at exit would fill stderr.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-work=$PWD/devices_test
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 2
-
 source "$(dirname "$(realpath "$0")")/xvfb.sh"
+require_tools Xvfb xdotool
+enter_work_dir devices_test
 
 # --- Replay scripts as keys in the window. ------------------------------------------------------
 

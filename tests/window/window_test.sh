@@ -22,23 +22,9 @@ game=$(realpath "$1")
 replay=$(realpath "$2")
 compare=$(realpath "$3")
 
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-# In a sanitized build the X and GL libraries' own leaks at exit would fill stderr; the game's
-# memory is checked by the unit tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-work=$PWD/window_test
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work" || exit 2
-
 source "$(dirname "$(realpath "$0")")/xvfb.sh"
+require_tools Xvfb xdotool import
+enter_work_dir window_test
 
 # --- Without a display: one line on stderr, status 1. ----------------------------------------
 

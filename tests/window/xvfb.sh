@@ -2,6 +2,28 @@
 # their count, a display of our own in :50..:69, and the game's exit.
 # Source it; it sets `failures`, and the trap that stops what the script started.
 
+# require_tools TOOL...: skip the whole script (status 77) when one is not installed.
+require_tools() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+# enter_work_dir NAME: a fresh ./NAME for the script's files, kept after the run.
+enter_work_dir() {
+  work=$PWD/$1
+  rm -rf "$work"
+  mkdir -p "$work"
+  cd "$work" || exit 2
+}
+
+# In a sanitized build the X and GL libraries' own leaks at exit would fill stderr; the game's
+# memory is checked by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 failures=0
 fail() {
   echo "FAIL: $*"
