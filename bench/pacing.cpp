@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/replay/replay.h"
-#include "game/flow.h"
-#include "game/session.h"
+#include "career/session.h"
+#include "flow/flow.h"
 #include "platform/costs.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-using kiihdytys::game::ScreenId;
-using kiihdytys::game::Session;
+using kiihdytys::career::ScreenId;
+using kiihdytys::career::Session;
 using kiihdytys::platform::CostTally;
 using kiihdytys::platform::kKeyDown;
 using kiihdytys::platform::kKeyEnter;
@@ -79,7 +79,7 @@ struct Rig {
   // Runs the flow from the session's screen until a sequence throws Done.
   void run() {
     try {
-      kiihdytys::game::run_flow(session);
+      kiihdytys::flow::run_flow(session);
     } catch (const Done&) {
     }
   }

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/flow.h"
-#include "game/session.h"
+#include "career/session.h"
+#include "flow/flow.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
@@ -131,14 +131,14 @@ int main() {
   struct Watch : kiihdytys::platform::Backend {
     SdlBackend& sdl;
     Run& run;
-    kiihdytys::game::Session* session = nullptr;
+    kiihdytys::career::Session* session = nullptr;
     Watch(SdlBackend& s, Run& r) : sdl(s), run(r) {}
     void wait_point(Machine& m, WaitKind kind) override {
       const auto screen = session->screen;
-      if (screen == kiihdytys::game::ScreenId::drive_out && run.driveStart < 0) {
+      if (screen == kiihdytys::career::ScreenId::drive_out && run.driveStart < 0) {
         run.driveStart = static_cast<Nanos>(run.presents.size());
       }
-      if (screen == kiihdytys::game::ScreenId::ladder_screen && run.driveStart >= 0) {
+      if (screen == kiihdytys::career::ScreenId::ladder_screen && run.driveStart >= 0) {
         run.driveEnd = static_cast<Nanos>(run.presents.size());
         throw Stop{};
       }
@@ -150,10 +150,10 @@ int main() {
 
   Machine machine(watch);
   run.machine = &machine;
-  kiihdytys::game::Session session(machine);
+  kiihdytys::career::Session session(machine);
   watch.session = &session;
   try {
-    kiihdytys::game::run_flow(session);
+    kiihdytys::flow::run_flow(session);
   } catch (const Stop&) {
   }
 

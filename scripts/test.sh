@@ -16,6 +16,11 @@ run_suite() {
 
 run_suite "$ROOT/build/test"
 
+# A packager's build: Release with the defaults (warnings not errors), which must build and pass.
+cmake -S "$ROOT" -B "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$ROOT/build/release" -j "$(jobs)"
+(cd "$ROOT/build/release" && ctest --output-on-failure -j "$(jobs)" -E '^(window|devices|RealTime)')
+
 # The page, built with Emscripten, played in headless Chromium against the golden pictures.
 "$ROOT/scripts/web.sh"
 (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)

@@ -14,8 +14,8 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::kKeyDown;
 using platform::kKeyLeft;
 using platform::kKeyRight;

@@ -11,8 +11,8 @@ namespace {
 using platform::Rgb;
 
 // A black screen with a 10x5 red block at (20, 10) that has a black hole at its centre.
-platform::RgbImage block_screen() {
-  platform::RgbImage s;
+replay::RgbImage block_screen() {
+  replay::RgbImage s;
   s.width = 64;
   s.height = 32;
   s.pixels.assign(64 * 32, Rgb{0, 0, 0});

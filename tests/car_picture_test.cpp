@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/png_image.h"
 #include "graphics/player_car.h"
 #include "platform/headless.h"
-#include "platform/png_image.h"
 #include "shops/car_models.h"
 
 namespace kiihdytys::graphics {
 namespace {
 
 namespace fs = std::filesystem;
-using game::GameState;
+using career::GameState;
 
 const fs::path kGoldenDir = fs::path(KIIHDYTYS_TEST_DIR) / "golden";
 
@@ -103,14 +103,14 @@ TEST_P(CarPicture, MatchesTheStoredPicture) {
   const fs::path golden = kGoldenDir / ("car_" + std::string(c.name) + ".png");
   if (updating()) {
     std::string error;
-    ASSERT_TRUE(platform::write_screen_png(golden, d.m.screen().pixels(), &error)) << error;
+    ASSERT_TRUE(replay::write_screen_png(golden, d.m.screen().pixels(), &error)) << error;
     GTEST_SKIP() << "stored " << golden;
   }
-  platform::RgbImage want;
+  replay::RgbImage want;
   std::string error;
-  ASSERT_TRUE(platform::read_png(golden, want, &error))
+  ASSERT_TRUE(replay::read_png(golden, want, &error))
       << error << " (a missing picture fails; store it with KIIHDYTYS_UPDATE_GOLDEN=1)";
-  const platform::RgbImage got = platform::screen_to_rgb(d.m.screen().pixels());
+  const replay::RgbImage got = replay::screen_to_rgb(d.m.screen().pixels());
   ASSERT_EQ(want.width, got.width);
   ASSERT_EQ(want.height, got.height);
   int differing = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "game/state_fields.h"
+#include "career/state_fields.h"
 #include "platform/keys.h"
 #include "platform/number_format.h"
 #include "shops/catalogues.h"
@@ -17,8 +17,8 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::kKeyDown;
 using platform::kKeySpace;
 using platform::kKeyUp;
@@ -26,7 +26,7 @@ using testing::Rig;
 
 // A numeric field of the record by its name, as a real.
 float field(const GameState& g, std::string_view name) {
-  const game::StateField* f = game::find_state_field(name);
+  const career::StateField* f = career::find_state_field(name);
   EXPECT_NE(f, nullptr) << name;
   if (f == nullptr) return 0;
   if (auto whole = std::get_if<std::int16_t GameState::*>(&f->member)) return g.*(*whole);
@@ -34,7 +34,7 @@ float field(const GameState& g, std::string_view name) {
 }
 
 void set_field(GameState& g, std::string_view name, float value) {
-  const game::StateField* f = game::find_state_field(name);
+  const career::StateField* f = career::find_state_field(name);
   ASSERT_NE(f, nullptr) << name;
   if (auto whole = std::get_if<std::int16_t GameState::*>(&f->member)) {
     g.*(*whole) = static_cast<std::int16_t>(value);

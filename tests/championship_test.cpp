@@ -9,8 +9,8 @@
 namespace kiihdytys::racing {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using testing::Rig;
 
 void fit_champion(GameState& g) {

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/state_fields.h"
+#include "career/state_fields.h"
 #include "platform/keys.h"
 #include "shops/car_models.h"
 #include "support/cells.h"
@@ -18,8 +18,8 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::kKeyDown;
 using platform::kKeyLeft;
 using platform::kKeyRight;
@@ -150,7 +150,7 @@ TEST(Dealership, SpaceLeavesOpensTheSaleOrRedraws) {
 // The fields a purchase sets, as "name value" for every one that is not 0 after it.
 std::string fitted(const GameState& g) {
   std::string s;
-  for (const game::StateField& f : game::state_fields()) {
+  for (const career::StateField& f : career::state_fields()) {
     if (f.name == "money" || f.name == "fuel" || f.name == "carColor" || f.name == "rating" ||
         f.name.starts_with("cursor") || f.name == "markerY" || f.name == "longTitles" ||
         f.name == "shortTitles" || std::holds_alternative<platform::Text GameState::*>(f.member)) {

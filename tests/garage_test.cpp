@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow.h"
-#include "game/rating.h"
+#include "career/rating.h"
+#include "flow/flow.h"
 #include "platform/keys.h"
 #include "platform/number_format.h"
 #include "support/fixture.h"
@@ -13,6 +13,9 @@
 namespace kiihdytys::game {
 namespace {
 
+using career::GameState;
+using career::ScreenId;
+using career::Session;
 using platform::kKeyDown;
 using platform::kKeyEnter;
 using platform::kKeyEsc;

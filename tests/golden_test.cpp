@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/replay/png_image.h"
 #include "app/replay/replay.h"
 #include "platform/palette.h"
-#include "platform/png_image.h"
 
 namespace kiihdytys {
 namespace {
@@ -65,8 +65,8 @@ TEST_P(Golden, ScreenMatchesTheStoredPicture) {
   fs::current_path(here);
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.error;
 
-  platform::RgbImage shot;
-  ASSERT_TRUE(platform::read_png(work / c.shot, shot, &error)) << error;
+  replay::RgbImage shot;
+  ASSERT_TRUE(replay::read_png(work / c.shot, shot, &error)) << error;
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 200);
   for (const Pin& p : c.pins) {
@@ -81,8 +81,8 @@ TEST_P(Golden, ScreenMatchesTheStoredPicture) {
     fs::copy_file(work / c.shot, golden, fs::copy_options::overwrite_existing);
     GTEST_SKIP() << "stored " << golden;
   }
-  platform::RgbImage want;
-  ASSERT_TRUE(platform::read_png(golden, want, &error))
+  replay::RgbImage want;
+  ASSERT_TRUE(replay::read_png(golden, want, &error))
       << error << " (a missing picture fails; store it with KIIHDYTYS_UPDATE_GOLDEN=1)";
   ASSERT_EQ(want.pixels.size(), shot.pixels.size());
   int differing = 0;

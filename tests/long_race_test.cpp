@@ -24,8 +24,8 @@
 namespace kiihdytys::racing {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::Machine;
 using platform::WaitKind;
 
@@ -41,7 +41,7 @@ struct Wheel : platform::Backend {
   bool answer = false;
   int answered = 0;
   long counts = 0;
-  const game::Session* session = nullptr;
+  const career::Session* session = nullptr;
   WaitKind last = WaitKind::Count;
 
   void wait_point(Machine& m, WaitKind kind) override {
@@ -82,7 +82,7 @@ class LongRaceTest : public ::testing::Test {
  protected:
   Wheel wheel;
   Machine machine{wheel};
-  game::Session session{machine};
+  career::Session session{machine};
   GameState& g = session.state;
   LongRace race{session};
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "game/state_fields.h"
+#include "career/state_fields.h"
 #include "platform/costs.h"
 #include "platform/headless.h"
 
 namespace kiihdytys::testing {
 namespace {
 
-using game::ScreenId;
+using career::ScreenId;
 
 constexpr int kActions = 150;
 constexpr int kBlocks = 6;
@@ -105,7 +105,7 @@ TEST(Monkey, StreamsReachEveryScreen) {
     longestGap = std::max(longestGap, run.longestPollGap);
   }
   for (ScreenId id : wanted) {
-    EXPECT_TRUE(seen.count(id)) << game::screen_name(id) << " was never reached";
+    EXPECT_TRUE(seen.count(id)) << career::screen_name(id) << " was never reached";
   }
   EXPECT_TRUE(longRace) << "no stream chose the long race";
   std::fprintf(stderr, "%llu seeds; longest stretch without a keyboard poll: %.1f s of game time\n",
@@ -117,51 +117,51 @@ TEST(CareerCheckerTest, CatchesWhatIsWrongAndPassesWhatIsRight) {
   using S = ScreenId;
   struct Case {
     const char* what;
-    void (*change)(game::Session&);
+    void (*change)(career::Session&);
     ScreenId before, after;  // the screens at the two looks
     bool faulty;
   };
   const Case cases[] = {
-      {"fuel bought", [](game::Session& s) { s.state.money -= 7; }, S::garage_screen,
+      {"fuel bought", [](career::Session& s) { s.state.money -= 7; }, S::garage_screen,
        S::garage_screen, false},
       {"paint bought on the way to the paint screen",
-       [](game::Session& s) { s.state.money -= 800; }, S::garage_screen, S::paint_screen, false},
-      {"a mark from nowhere", [](game::Session& s) { s.state.money += 1; }, S::garage_screen,
+       [](career::Session& s) { s.state.money -= 800; }, S::garage_screen, S::paint_screen, false},
+      {"a mark from nowhere", [](career::Session& s) { s.state.money += 1; }, S::garage_screen,
        S::garage_screen, true},
-      {"the fuel price on the ladder", [](game::Session& s) { s.state.money -= 7; },
+      {"the fuel price on the ladder", [](career::Session& s) { s.state.money -= 7; },
        S::ladder_screen, S::ladder_screen, true},
       {"the stake won and the champion's car sold",
-       [](game::Session& s) { s.state.money += 50 + 20000; }, S::short_race, S::championship_screen,
-       false},
-      {"four litres at one look", [](game::Session& s) { s.state.money -= 28; }, S::garage_screen,
+       [](career::Session& s) { s.state.money += 50 + 20000; }, S::short_race,
+       S::championship_screen, false},
+      {"four litres at one look", [](career::Session& s) { s.state.money -= 28; }, S::garage_screen,
        S::garage_screen, true},
       {"the stake won at the purse's top",
-       [](game::Session& s) {
+       [](career::Session& s) {
          s.state.stake = 32000;
          s.state.money = 32767;
        },
        S::short_race, S::short_race, false},
-      {"a tenth engine", [](game::Session& s) { s.state.engineLevel = 10; }, S::garage_screen,
+      {"a tenth engine", [](career::Session& s) { s.state.engineLevel = 10; }, S::garage_screen,
        S::garage_screen, true},
-      {"half a carburettor", [](game::Session& s) { s.state.carbLevel = 1.5f; }, S::garage_screen,
+      {"half a carburettor", [](career::Session& s) { s.state.carbLevel = 1.5f; }, S::garage_screen,
        S::garage_screen, true},
-      {"a third front lip", [](game::Session& s) { s.state.frontLips = 3; }, S::garage_screen,
+      {"a third front lip", [](career::Session& s) { s.state.frontLips = 3; }, S::garage_screen,
        S::garage_screen, true},
-      {"a car nobody sells", [](game::Session& s) { s.state.carName = "Trabant"; },
+      {"a car nobody sells", [](career::Session& s) { s.state.carName = "Trabant"; },
        S::garage_screen, S::garage_screen, true},
-      {"a bought Fiat", [](game::Session& s) { s.state.carName = "Fiat 127"; }, S::garage_screen,
+      {"a bought Fiat", [](career::Session& s) { s.state.carName = "Fiat 127"; }, S::garage_screen,
        S::garage_screen, false},
-      {"a negative tank in the garage", [](game::Session& s) { s.state.fuel = -1; },
+      {"a negative tank in the garage", [](career::Session& s) { s.state.fuel = -1; },
        S::garage_screen, S::garage_screen, true},
-      {"a negative tank on the way", [](game::Session& s) { s.state.fuel = -1; }, S::ladder_screen,
-       S::ladder_screen, false},
-      {"an overfull tank", [](game::Session& s) { s.state.fuel = 61; }, S::ladder_screen,
+      {"a negative tank on the way", [](career::Session& s) { s.state.fuel = -1; },
+       S::ladder_screen, S::ladder_screen, false},
+      {"an overfull tank", [](career::Session& s) { s.state.fuel = 61; }, S::ladder_screen,
        S::ladder_screen, true},
   };
   for (const Case& c : cases) {
     platform::HeadlessBackend backend;
     platform::Machine machine(backend);
-    game::Session s(machine);
+    career::Session s(machine);
     s.state.money = 3000;
     s.state.stake = 50;
     s.screen = c.before;
@@ -187,7 +187,7 @@ TEST(CareerCheckerTest, CatchesWhatIsWrongAndPassesWhatIsRight) {
 TEST(CareerCheckerTest, ALongSilenceOfTheKeyboardIsAHang) {
   platform::HeadlessBackend backend;
   platform::Machine machine(backend);
-  game::Session s(machine);
+  career::Session s(machine);
   s.screen = ScreenId::drive_out;
   CareerChecker checker({.pollGap = platform::kNanosPerSecond, .gameTime = 0});
   checker.wait_point(s, platform::WaitKind::Poll);

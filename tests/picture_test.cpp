@@ -15,8 +15,8 @@ constexpr auto kSample = std::to_array<PictureRow>({
     step(1),
     color(4),
     line(0, 0, 4, 0),
-    step(2, [](const game::GameState& g) { return g.sunroof == 1; }),
-    color([](const game::GameState& g) { return static_cast<int>(g.carColor); }),
+    step(2, [](const career::GameState& g) { return g.sunroof == 1; }),
+    color([](const career::GameState& g) { return static_cast<int>(g.carColor); }),
     point(2, 2),
     step(3),  // no colour of its own: draws in whatever the steps before left
     point(4, 2),
@@ -32,7 +32,7 @@ TEST(Picture, StepsFollowTheirConditionsAndTheColourCarriesOver) {
   for (const Case& c : {Case{0, 4}, Case{1, 9}}) {
     platform::HeadlessBackend backend;
     platform::Machine m(backend);
-    game::GameState g;
+    career::GameState g;
     g.sunroof = c.sunroof;
     g.carColor = 9;
     draw_picture(kSample, g, m, 100, 50);
@@ -48,7 +48,7 @@ TEST(Picture, StepsFollowTheirConditionsAndTheColourCarriesOver) {
 TEST(Picture, RealAnchorsRoundHalfToEvenAfterTheSum) {
   platform::HeadlessBackend backend;
   platform::Machine m(backend);
-  game::GameState g;
+  career::GameState g;
   draw_picture(kSample, g, m, 100, 49.5f);  // 49.5 + 0 rounds to 50, 49.5 + 2 to 52
   EXPECT_EQ(m.screen().pixel(100, 50), 4);
   draw_picture(kSample, g, m, 200, 50.5f);  // 50.5 rounds to 50 as well

@@ -19,8 +19,8 @@
 namespace kiihdytys::racing {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::kKeyDown;
 using platform::kKeySpace;
 using platform::kKeyUp;
@@ -60,7 +60,7 @@ struct CountingBackend : platform::HeadlessBackend {
 TEST(DriveOut, SlidesDownLeavingTwoTracksThenOpensTheLadder) {
   CountingBackend backend;
   platform::Machine m{backend};
-  game::Session s{m};
+  career::Session s{m};
   fit_fiat_127(s.state);
   s.state.carName = "Renault Clio";  // no dark rear band to cover the cleared row
   s.entry.ladderRow = 15;

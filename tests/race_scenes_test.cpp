@@ -14,7 +14,7 @@
 namespace kiihdytys::graphics {
 namespace {
 
-using game::GameState;
+using career::GameState;
 using testing::Rig;
 
 // How many pixels of a colour lie in a box.

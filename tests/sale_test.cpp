@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/replay/replay.h"
+#include "career/appearance_points.h"
 #include "platform/keys.h"
 #include "shops/car_models.h"
 #include "support/cells.h"
@@ -18,8 +19,8 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::kKeyDown;
 using platform::kKeyLeft;
 using platform::kKeySpace;
@@ -198,7 +199,7 @@ TEST(Sale, NoGoesBackToTheDealershipBetweenItsColumns) {
 
 TEST(Sale, AppearancePointsAddUpTheEightBodyValues) {
   GameState g;
-  EXPECT_EQ(appearancePoints(g), 0);
+  EXPECT_EQ(career::appearancePoints(g), 0);
   g.bodyKit = 5;
   g.frontLips = 2;
   g.tintedWindows = 1;
@@ -209,7 +210,7 @@ TEST(Sale, AppearancePointsAddUpTheEightBodyValues) {
   g.stripes = 1;
   g.tuneFlag6 = 2;
   g.sponsorPay = 50;
-  EXPECT_EQ(appearancePoints(g), 14);
+  EXPECT_EQ(career::appearancePoints(g), 14);
 }
 
 // One field of the state JSON, as written.

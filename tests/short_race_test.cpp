@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/rating.h"
+#include "career/rating.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "support/fixture.h"
@@ -18,8 +18,8 @@
 namespace kiihdytys::racing {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::Machine;
 using platform::WaitKind;
 
@@ -98,7 +98,7 @@ class ShortRace : public ::testing::Test {
  protected:
   Player player;
   Machine machine{player};
-  game::Session session{machine};
+  career::Session session{machine};
   GameState& g = session.state;
 
   void SetUp() override {
@@ -278,7 +278,7 @@ TEST_F(ShortRace, WinningAgainstTheTopDriverCountsTheTitle) {
   g.fuel = 0;
   g.stripes = 1;
   g.sponsorName = "Neste";
-  game::compute_rating(g);
+  career::compute_rating(g);
   challenge("Aarni Lumikallo", 5000, 2.5f, g.rating);
   std::string shownTitle, shownWinner;
   player.atFirstClosingPoll = [&](Machine& m) {

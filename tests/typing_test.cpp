@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -17,7 +17,7 @@
 namespace kiihdytys::testing {
 namespace {
 
-using game::ScreenId;
+using career::ScreenId;
 using platform::KeyBuffer;
 using platform::Machine;
 using platform::Text;
@@ -51,10 +51,10 @@ class Batches : public platform::Backend {
   }
 };
 
-ScreenId run(game::Session& s, ScreenId from) {
+ScreenId run(career::Session& s, ScreenId from) {
   s.screen = from;
   try {
-    return game::run_flow(s);
+    return flow::run_flow(s);
   } catch (const platform::OutOfInput&) {
     return s.screen;
   }
@@ -108,7 +108,7 @@ TEST(NameLine, WhateverIsTypedTheGameGoesOnAndShowsTheNameAsTyped) {
   for (const Case& c : cases) {
     Batches backend;
     Machine machine(backend);
-    game::Session s(machine);
+    career::Session s(machine);
     c.type(backend);
     std::string titleRow;
     backend.beforeBatch = [&](Machine& m) {
@@ -158,7 +158,7 @@ TEST(NameLine, LettersInPiecesAreJoinedAndThoseTheCodePageLacksDropped) {
 }
 
 // A Fiat on the races' entry, ready to drive out.
-void ready_to_race(game::GameState& g) {
+void ready_to_race(career::GameState& g) {
   g.playerName = "Testi";
   g.money = 3000;
   g.fuel = 20;
@@ -172,7 +172,7 @@ void ready_to_race(game::GameState& g) {
 TEST(KeyBuffer, KeysPressedDuringTheDriveOutWaitForTheLadderAndTheSixteenthIsLost) {
   Batches backend;
   Machine machine(backend);
-  game::Session s(machine);
+  career::Session s(machine);
   ready_to_race(s.state);
   backend.add({Text(platform::kKeySpace)});
   bool pressed = false;
@@ -198,7 +198,7 @@ TEST(KeyBuffer, KeysPressedDuringTheDriveOutWaitForTheLadderAndTheSixteenthIsLos
 TEST(KeyBuffer, AKeyPressedDuringTheRaceClosesItsResult) {
   Batches backend;
   Machine machine(backend);
-  game::Session s(machine);
+  career::Session s(machine);
   ready_to_race(s.state);
   // The best car against the last driver: a sure win.
   s.state.engineLevel = 9;

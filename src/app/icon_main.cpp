@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/icon/car_icon.h"
-#include "platform/png_image.h"
+#include "app/replay/png_image.h"
 
 namespace {
 
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kiihdytys-icon SCREEN.png X Y WIDTH HEIGHT SIZE OUT.png\n");
     return 2;
   }
-  kiihdytys::platform::RgbImage screen;
+  kiihdytys::replay::RgbImage screen;
   std::string error;
-  if (!kiihdytys::platform::read_png(argv[1], screen, &error)) {
+  if (!kiihdytys::replay::read_png(argv[1], screen, &error)) {
     std::fprintf(stderr, "kiihdytys-icon: %s\n", error.c_str());
     return 1;
   }

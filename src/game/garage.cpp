@@ -3,13 +3,17 @@
 #include <array>
 #include <cmath>
 
-#include "game/rating.h"
+#include "career/rating.h"
 #include "graphics/player_car.h"
 #include "graphics/trophy.h"
 #include "platform/convert.h"
 #include "platform/keys.h"
 
 namespace kiihdytys::game {
+
+using career::GameState;
+using career::ScreenId;
+using career::Session;
 namespace {
 
 struct MenuEntry {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/session.h"
+#include "career/session.h"
 
 namespace kiihdytys::game {
 
@@ -15,13 +15,13 @@ inline constexpr std::int16_t kMarkerRaces = 135;
 
 // The hub of the game: draws the garage from the record and runs its key loop until a key
 // changes something. Every shop and race comes back here.
-ScreenId garage_screen(Session& s);
+career::ScreenId garage_screen(career::Session& s);
 
 // The levels of the parts on rows 23 and 24, as the garage and the technology department show
 // them, in the current colour.
-void print_part_levels(const GameState& g, platform::Machine& m);
+void print_part_levels(const career::GameState& g, platform::Machine& m);
 
 // The action of Space in the garage, by the marker's position.
-ScreenId garage_choose(Session& s);
+career::ScreenId garage_choose(career::Session& s);
 
 }  // namespace kiihdytys::game

@@ -4,6 +4,10 @@
 
 namespace kiihdytys::game {
 
+using career::GameState;
+using career::ScreenId;
+using career::Session;
+
 ScreenId start_up(Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;

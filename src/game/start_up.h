@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/session.h"
+#include "career/session.h"
 
 namespace kiihdytys::game {
 
 // The title screen: asks the player's name and sets up a new career.
-ScreenId start_up(Session& s);
+career::ScreenId start_up(career::Session& s);
 
 // The end of the game, once both championships are held.
-ScreenId completion_screen(Session& s);
+career::ScreenId completion_screen(career::Session& s);
 
 }  // namespace kiihdytys::game

@@ -7,7 +7,7 @@
 namespace kiihdytys::graphics {
 namespace {
 
-using game::GameState;
+using career::GameState;
 
 // The levels are reals and compared as reals: a level between two whole numbers may meet two
 // conditions (carburettor 3.5 draws two filter circles).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 #include "platform/machine.h"
 
 namespace kiihdytys::graphics {
@@ -9,6 +9,6 @@ namespace kiihdytys::graphics {
 // carY): the dark bay with the fitted engine, exhaust manifold, turbo, intercooler and air
 // filter, each bigger or more detailed as its level rises. Levels between whole numbers follow
 // the table's inequalities as they stand. Leaves its last colour current.
-void draw_engine_bay(const game::GameState& g, platform::Machine& m);
+void draw_engine_bay(const career::GameState& g, platform::Machine& m);
 
 }  // namespace kiihdytys::graphics

@@ -2,8 +2,8 @@
 
 namespace kiihdytys::graphics {
 
-void draw_picture(std::span<const PictureRow> rows, const game::GameState& g, platform::Machine& m,
-                  float x, float y) {
+void draw_picture(std::span<const PictureRow> rows, const career::GameState& g,
+                  platform::Machine& m, float x, float y) {
   // Single-precision sums, as the picture's anchor is a real of the record.
   auto px = [x](int dx) { return static_cast<double>(x + static_cast<float>(dx)); };
   auto py = [y](int dy) { return static_cast<double>(y + static_cast<float>(dy)); };

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 #include "platform/machine.h"
 
 namespace kiihdytys::graphics {
@@ -14,8 +14,8 @@ namespace kiihdytys::graphics {
 //
 //   step(6, has_sponsor), color(15), circle(265, 34, 5), fill(265, 34),
 //                         color(0),  line(265, 33, 265, 35),
-using Condition = bool (*)(const game::GameState&);
-using ColorOf = int (*)(const game::GameState&);
+using Condition = bool (*)(const career::GameState&);
+using ColorOf = int (*)(const career::GameState&);
 
 struct PictureRow {
   enum class Kind { Step, Color, Line, Point, Circle, Fill };
@@ -50,7 +50,7 @@ constexpr PictureRow fill(int x, int y) {
 // Draws the picture with its anchor at (x, y): every offset is added to the anchor in single
 // precision and the sum rounded to the nearest pixel, ties to even. Fills use the current colour
 // as fill and border.
-void draw_picture(std::span<const PictureRow> rows, const game::GameState& g, platform::Machine& m,
-                  float x, float y);
+void draw_picture(std::span<const PictureRow> rows, const career::GameState& g,
+                  platform::Machine& m, float x, float y);
 
 }  // namespace kiihdytys::graphics

@@ -10,7 +10,7 @@
 namespace kiihdytys::graphics {
 namespace {
 
-using game::GameState;
+using career::GameState;
 
 // Model details go by the whole stored name, exactly as the dealership stores it.
 bool named(const GameState& g, std::initializer_list<std::string_view> names) {

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "career/sponsor_names.h"
 #include "graphics/picture.h"
-#include "shops/sponsors.h"
 
 namespace kiihdytys::graphics {
 namespace {
 
-using game::GameState;
+using career::GameState;
 
 // clang-format off
 constexpr auto kLongRaceRoad = std::to_array<PictureRow>({
@@ -159,7 +159,7 @@ constexpr std::array<PostEntry, 4> kPostEntries = {{
     {3, 1, 340},
 }};
 
-void draw_posts(const game::RoadsidePosts& p, platform::Machine& m) {
+void draw_posts(const career::RoadsidePosts& p, platform::Machine& m) {
   for (size_t k = 0; k < p.postX.size(); ++k) {
     m.draw_circle(p.postX[k], p.postY[k], 2);
     m.draw_circle(p.postX[k], p.postY[k] - 100.0f, 2);
@@ -188,8 +188,8 @@ void draw_drag_strip(GameState& g, platform::Machine& m) {
   draw_billboard(m, 71);
   g.markerY = static_cast<std::int16_t>(std::floor(m.random_unit() * 50.0f) + 1);
   m.set_color(random_color(m));
-  if (g.markerY <= static_cast<int>(shops::sponsorBillboardNames.size())) {
-    g.promoText = shops::sponsorBillboardNames[static_cast<size_t>(g.markerY - 1)];
+  if (g.markerY <= static_cast<int>(career::sponsorBillboardNames.size())) {
+    g.promoText = career::sponsorBillboardNames[static_cast<size_t>(g.markerY - 1)];
   }
   // Otherwise the board shows what the text held: a sponsor offered in the garage, or the key
   // that closed the last result screen. A name past column 80 wraps as printing does.
@@ -219,9 +219,9 @@ void draw_rival_car(GameState& g, platform::Machine& m) {
   draw_picture(kRivalCar, g, m, g.rivalX, g.rivalY);
 }
 
-void scenery_step(game::Session& s, float revs, const std::function<void()>& raceClock) {
+void scenery_step(career::Session& s, float revs, const std::function<void()>& raceClock) {
   platform::Machine& m = s.machine;
-  game::RoadsidePosts& p = s.posts;
+  career::RoadsidePosts& p = s.posts;
   m.set_color(0);
   draw_posts(p, m);
   m.set_color(2);

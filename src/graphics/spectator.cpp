@@ -30,7 +30,7 @@ constexpr auto kSpectator = std::to_array<PictureRow>({
 
 }  // namespace
 
-void draw_spectator(game::GameState& g, platform::Machine& m) {
+void draw_spectator(career::GameState& g, platform::Machine& m) {
   draw_picture(kSpectator, g, m, g.figureX, g.figureY);
 }
 

@@ -29,7 +29,7 @@ constexpr auto kTrophy = std::to_array<PictureRow>({
 
 }  // namespace
 
-void draw_trophy(game::GameState& g, platform::Machine& m) {
+void draw_trophy(career::GameState& g, platform::Machine& m) {
   draw_picture(kTrophy, g, m, g.figureX, g.figureY);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 #include "platform/machine.h"
 
 namespace kiihdytys::graphics {
 
 // A championship cup at (figureX, figureY) in the current colour.
-void draw_trophy(game::GameState& g, platform::Machine& m);
+void draw_trophy(career::GameState& g, platform::Machine& m);
 
 }  // namespace kiihdytys::graphics

@@ -38,7 +38,7 @@ constexpr int kCarPrice = 20000;
 
 // The champion's car goes with every part, tuning part and body item; the paint, tint and
 // stripes, the fuel and the sponsor's name stay in the record.
-void sell_car(game::GameState& g) {
+void sell_car(career::GameState& g) {
   g.carName.clear();
   g.engineLevel = g.carbLevel = g.turboLevel = g.coolerLevel = 0;
   g.headLevel = g.camLevel = g.exhaustLevel = g.weightCuts = 0;
@@ -50,11 +50,11 @@ void sell_car(game::GameState& g) {
 
 }  // namespace
 
-void championship_screen(game::Session& s) {
-  game::GameState& g = s.state;
+void championship_screen(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
-  const game::ScreenId caller = s.screen;
-  s.screen = game::ScreenId::championship_screen;
+  const career::ScreenId caller = s.screen;
+  s.screen = career::ScreenId::championship_screen;
 
   m.clear_screen();
   m.locate(5, 1);
@@ -63,7 +63,7 @@ void championship_screen(game::Session& s) {
     m.print_text(l.text ? l.text : "             Voittaja Kuljettaja " + g.playerName + ".", true);
   }
 
-  game::change_money(g, kCarPrice);
+  career::change_money(g, kCarPrice);
   sell_car(g);
 
   // The cup bounces off the edges of x 0..600, y 1..180, one pixel a pass diagonally. A key
@@ -96,9 +96,9 @@ void championship_screen(game::Session& s) {
   s.screen = caller;
 }
 
-game::ScreenId championship_entry(game::Session& s) {
+career::ScreenId championship_entry(career::Session& s) {
   championship_screen(s);
-  return game::ScreenId::garage_screen;
+  return career::ScreenId::garage_screen;
 }
 
 }  // namespace kiihdytys::racing

@@ -1,14 +1,14 @@
 #include "racing/drive_out.h"
 
-#include "game/rating.h"
-#include "game/wait_key.h"
+#include "career/rating.h"
+#include "career/wait_key.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
 
 namespace kiihdytys::racing {
 
-game::ScreenId drive_out(game::Session& s) {
-  game::GameState& g = s.state;
+career::ScreenId drive_out(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   do {
     graphics::erase_player_car(g, m);
@@ -23,10 +23,10 @@ game::ScreenId drive_out(game::Session& s) {
   return check_entry(s);
 }
 
-game::ScreenId check_entry(game::Session& s) {
-  game::GameState& g = s.state;
+career::ScreenId check_entry(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
-  game::compute_rating(g);
+  career::compute_rating(g);
   const char* missing = nullptr;
   if (g.engineLevel == 0) {
     missing = "Osta ensin Moottori!!";
@@ -40,12 +40,12 @@ game::ScreenId check_entry(game::Session& s) {
     // marker stays on the races.
     m.locate(25, 1);
     m.print_text(missing, false);
-    game::wait_key(m);
-    return game::ScreenId::garage_screen;
+    career::wait_key(m);
+    return career::ScreenId::garage_screen;
   }
   if (g.fuel > 0) g.fuel = g.fuel - g.rating * 5.0f;
   s.entry.ladderRow = 8;
-  return game::ScreenId::ladder_screen;
+  return career::ScreenId::ladder_screen;
 }
 
 }  // namespace kiihdytys::racing

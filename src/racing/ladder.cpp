@@ -3,13 +3,13 @@
 #include <array>
 #include <optional>
 
-#include "game/wait_key.h"
+#include "career/wait_key.h"
 #include "platform/keys.h"
 
 namespace kiihdytys::racing {
 namespace {
 
-using game::ScreenId;
+using career::ScreenId;
 
 struct Driver {
   const char* line;  // as the ladder prints it
@@ -46,13 +46,13 @@ constexpr int kOtherDriverRow = 10;
 
 constexpr char kMarker[] = "\xAF";
 
-bool accepts(const Driver& d, const game::GameState& g) {
+bool accepts(const Driver& d, const career::GameState& g) {
   if (d.ratingBelow && !(g.rating < *d.ratingBelow)) return false;
   if (d.moneyAbove && !(g.money > *d.moneyAbove)) return false;
   return true;
 }
 
-void draw_ladder(game::Session& s) {
+void draw_ladder(career::Session& s) {
   platform::Machine& m = s.machine;
   m.clear_screen();
   m.set_color(11);
@@ -75,8 +75,8 @@ void draw_ladder(game::Session& s) {
   m.print_text(kMarker, true);
 }
 
-void draw_race_types(game::Session& s) {
-  const game::GameState& g = s.state;
+void draw_race_types(career::Session& s) {
+  const career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   m.clear_screen();
   m.set_color(12, 0);
@@ -99,8 +99,8 @@ void draw_race_types(game::Session& s) {
 
 }  // namespace
 
-ScreenId ladder_screen(game::Session& s) {
-  game::GameState& g = s.state;
+ScreenId ladder_screen(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   std::int16_t& row = s.entry.ladderRow;
   draw_ladder(s);
@@ -133,13 +133,13 @@ ScreenId ladder_screen(game::Session& s) {
     m.set_color(2);
     m.print_text("  Kilpailija ei uskalla lahtea kilpaileen,Tai sinulla ei ole tarpeeksi rahaa",
                  true);
-    game::wait_key(m);
+    career::wait_key(m);
     return ScreenId::ladder_screen;
   }
 }
 
-ScreenId race_type_screen(game::Session& s) {
-  game::GameState& g = s.state;
+ScreenId race_type_screen(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   std::int16_t& row = s.entry.typeRow;
   draw_race_types(s);

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "career/rating.h"
+#include "career/wait_key.h"
 #include "game/garage.h"
-#include "game/rating.h"
-#include "game/wait_key.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
 #include "platform/convert.h"
@@ -15,8 +15,8 @@
 namespace kiihdytys::racing {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 
 constexpr float kStandingRevs = 3500;  // above this the car stands
 constexpr std::int16_t kCrashReward = 20;
@@ -175,7 +175,7 @@ void LongRace::set_up() {
 
   distanceLeft = 40;
   m.clear_screen();
-  game::compute_rating(g);
+  career::compute_rating(g);
   const std::optional<std::int16_t> limit = min_revs(g.rating);
   if (!limit) {
     print_message(m, "Nyt on jotain vialla....");
@@ -356,9 +356,9 @@ ScreenId LongRace::engine_failure() {
   m.print_text("Jouduit keskeyttamaan moottoririkon vuoksi..Havisit:", false);
   m.print_number(g.stake, false);
   m.print_text("mk", true);
-  game::wait_key(m);
+  career::wait_key(m);
   g.engineLevel = 0;  // a new engine must be bought before the next race
-  game::change_money(g, -g.stake);
+  career::change_money(g, -g.stake);
   return back_to_garage(g);
 }
 
@@ -367,7 +367,7 @@ void LongRace::rival_crash() {
   platform::Machine& m = s.machine;
   rivalDurability = 4;
   draw_fire(m, kRivalFire, blastSize, g.rivalX + 265.0f, g.rivalY + 30.0f);
-  game::change_money(g, kCrashReward);
+  career::change_money(g, kCrashReward);
   // The rival starts again behind, a little slower, and breaks down sooner.
   g.rivalY = -50;
   g.rivalPace -= 0.2f;
@@ -457,16 +457,16 @@ ScreenId LongRace::result() {
     m.print_text("Onneksi olkoon, Voitit", false);
     m.print_number(g.stake, false);
     m.print_text("mk", true);
-    game::change_money(g, g.stake);
+    career::change_money(g, g.stake);
   } else if (g.carY < g.rivalY) {
     m.set_color(2);
     m.print_text("Havisit juuri ", false);
     m.print_number(g.stake, false);
     m.print_text("mk!!", true);
-    game::change_money(g, -g.stake);
+    career::change_money(g, -g.stake);
   }
   // Level: nothing is said and nothing paid, but the key is still awaited.
-  game::wait_key(m);
+  career::wait_key(m);
   // Only the top driver races for more than 9000.
   if (g.stake > 9000 && won) {
     ++g.longTitles;
@@ -479,13 +479,13 @@ ScreenId LongRace::out_of_fuel() {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   print_message(m, "BENSA LOPPUI!!!");
-  game::wait_key(m);
-  game::change_money(g, -g.stake);
+  career::wait_key(m);
+  career::change_money(g, -g.stake);
   g.fuel = 0;
   return back_to_garage(g);
 }
 
-ScreenId long_race(game::Session& s) {
+ScreenId long_race(career::Session& s) {
   LongRace race(s);
   race.set_up();
   for (;;) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/session.h"
+#include "career/session.h"
 
 namespace kiihdytys::racing {
 
@@ -12,7 +12,7 @@ namespace kiihdytys::racing {
 // speed and Up less, F1 sounds the horn. The distance, the tank or the engine ends it, and every
 // way out leads to the garage with its marker on the first entry. A car rated 0 or below stops
 // the game.
-game::ScreenId long_race(game::Session& s);
+career::ScreenId long_race(career::Session& s);
 
 // The lowest revs Down may leave above the rating's share: a whole number that does not rise as
 // the rating rises. None for a rating of 0 or below.
@@ -20,13 +20,13 @@ std::optional<std::int16_t> min_revs(float rating);
 
 // The rival's move along the road relative to the player's car: it gains while the player's
 // revs are high and falls back only below 500.
-void rival_move(game::GameState& g, float revs);
+void rival_move(career::GameState& g, float revs);
 
 // One long race: its own values beside the record's, and the parts of its step.
 struct LongRace {
-  explicit LongRace(game::Session& session) : s(session) {}
+  explicit LongRace(career::Session& session) : s(session) {}
 
-  game::Session& s;
+  career::Session& s;
 
   float revs = 3600;  // above 3500 the car stands
   std::int16_t minRevs = 0;
@@ -41,14 +41,14 @@ struct LongRace {
   // The road, both cars and the values above. Ends the program when the rating is 0 or below.
   void set_up();
   // One step of the race; the screen that follows once the race is over.
-  std::optional<game::ScreenId> step();
+  std::optional<career::ScreenId> step();
 
   // The parts of a step, in the order it runs them.
   void status_line();
   void take_key(std::string_view key);
   bool cars_touch() const;
   // Both cars lose 1 or 2 durability; the screen that follows when the player's engine failed.
-  std::optional<game::ScreenId> crash_player();
+  std::optional<career::ScreenId> crash_player();
   // Distance and fuel; runs inside each scenery step, between erasing and moving the posts.
   void race_clock();
   void rival_steers();
@@ -58,14 +58,14 @@ struct LongRace {
   void pause();
 
   // The ways the race ends.
-  game::ScreenId result();
-  game::ScreenId out_of_fuel();
+  career::ScreenId result();
+  career::ScreenId out_of_fuel();
 
  private:
   void scenery();
   void steer(int by);
   void rival_crash();
-  game::ScreenId engine_failure();
+  career::ScreenId engine_failure();
 };
 
 }  // namespace kiihdytys::racing

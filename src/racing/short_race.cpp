@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "career/wait_key.h"
 #include "game/garage.h"
-#include "game/wait_key.h"
 #include "graphics/picture.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
@@ -16,8 +16,8 @@
 namespace kiihdytys::racing {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using graphics::PictureRow;
 
 struct ToneStep {
@@ -125,13 +125,13 @@ void pace_delay(platform::Machine& m, float position) {
 
 // The sponsor pays before every race and is named on a screen of its own.
 void sponsor_notice(GameState& g, platform::Machine& m) {
-  game::change_money(g, g.sponsorPay);
+  career::change_money(g, g.sponsorPay);
   m.clear_screen();
   m.set_color(2);
   print_at(m, 8, 20, "Ohjelman tarjoaa");
   m.set_color(4);
   print_at(m, 10, 22, g.sponsorName);
-  game::wait_key(m);
+  career::wait_key(m);
 }
 
 // One figure at a random place of a band; figureY runs 10..309, mostly below the screen.
@@ -262,10 +262,10 @@ void result_heading(platform::Machine& m, int color, const std::string& first) {
   m.locate(2, 27);
 }
 
-ScreenId won(game::Session& s) {
+ScreenId won(career::Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
-  game::change_money(g, g.stake);
+  career::change_money(g, g.stake);
   result_heading(m, 14, "  " + g.playerName + " Voitti! ");
   m.print_text("  Voittosumma", false);
   m.print_number(g.stake, false);
@@ -286,7 +286,7 @@ ScreenId level(GameState& g, platform::Machine& m) {
   m.print_number(static_cast<float>(g.stake) / 2.0f, false);
   m.print_text(" ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
-  game::change_money(g, static_cast<int>(std::floor(static_cast<float>(g.stake) / 2.0f)));
+  career::change_money(g, static_cast<int>(std::floor(static_cast<float>(g.stake) / 2.0f)));
   g.promoText = wait_for_key(m);
   return back_to_garage(g);
 }
@@ -298,7 +298,7 @@ ScreenId lost(GameState& g, platform::Machine& m) {
   m.print_text("mk     ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   wait_for_key(m);
-  game::change_money(g, -g.stake);
+  career::change_money(g, -g.stake);
   return back_to_garage(g);
 }
 
@@ -323,7 +323,7 @@ std::int16_t draw_crowd(GameState& g, platform::Machine& m) {
   return count;
 }
 
-ScreenId short_race(game::Session& s) {
+ScreenId short_race(career::Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
 
@@ -365,7 +365,7 @@ ScreenId short_race(game::Session& s) {
     tyre_marks(kRivalMarksWaiting, kRearWheels, g.rivalPace, g.rivalX, g.rivalY, g, m);
     if (g.rivalY > kFinish && g.carY < kFinish + 1) {
       // The rival finished before the player ever started: the stake goes without a word.
-      game::change_money(g, -g.stake);
+      career::change_money(g, -g.stake);
       return back_to_garage(g);
     }
   }
@@ -400,7 +400,7 @@ ScreenId short_race(game::Session& s) {
   }
 }
 
-ScreenId false_start(game::Session& s) {
+ScreenId false_start(career::Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   // The key that jumped the lights has been taken; the result waits for a new one.
@@ -410,7 +410,7 @@ ScreenId false_start(game::Session& s) {
   m.print_text("mk ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   wait_for_key(m);
-  game::change_money(g, -g.stake);
+  career::change_money(g, -g.stake);
   return back_to_garage(g);
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "game/session.h"
+#include "career/session.h"
 
 namespace kiihdytys::racing {
 
 // The drag race down two lanes: sponsor pay, the crowd, the cars rolling in, four red lights
 // and a green one, then the first car past 180 pixels takes the stake. Every way out leads to
 // the garage with its marker on the first entry.
-game::ScreenId short_race(game::Session& s);
+career::ScreenId short_race(career::Session& s);
 
 // The crowd on the grass, the bigger the better both cars: between the lanes, left of the left
 // lane and right of the right lane. Returns the count the first start light goes on from.
-std::int16_t draw_crowd(game::GameState& g, platform::Machine& m);
+std::int16_t draw_crowd(career::GameState& g, platform::Machine& m);
 
 // A key while the lights were red: the stake is lost.
-game::ScreenId false_start(game::Session& s);
+career::ScreenId false_start(career::Session& s);
 
 }  // namespace kiihdytys::racing

@@ -7,7 +7,7 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::GameState;
+using career::GameState;
 
 struct BodyItem {
   const char* text;
@@ -73,7 +73,7 @@ void draw_shop(GameState& g, platform::Machine& m) {
 
 }  // namespace
 
-game::ScreenId appearance_shop(game::Session& s) {
+career::ScreenId appearance_shop(career::Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   draw_shop(g, m);
@@ -83,35 +83,35 @@ game::ScreenId appearance_shop(game::Session& s) {
       m.play_tone(500 - 2 * g.markerY, 0.5);  // from where the marker was
       if (g.markerY < kFirstMarker + kMarkerStep) g.markerY = kFirstMarker + kMarkerStep;
       g.markerY = static_cast<std::int16_t>(g.markerY - kMarkerStep);
-      return game::ScreenId::appearance_shop;
+      return career::ScreenId::appearance_shop;
     }
     if (key == platform::kKeyDown) {
       m.play_tone(500 - 2 * g.markerY, 0.5);
       if (g.markerY > kLastItemMarker) g.markerY = kLastItemMarker - kMarkerStep;
       g.markerY = static_cast<std::int16_t>(g.markerY + kMarkerStep);
-      return game::ScreenId::appearance_shop;
+      return career::ScreenId::appearance_shop;
     }
     if (key != platform::kKeySpace) continue;
     if (g.markerY == kLeaveMarker) {
       m.play_tone(80, 2);
       m.play_tone(50, 2);
-      return game::ScreenId::garage_screen;
+      return career::ScreenId::garage_screen;
     }
     const int index = (g.markerY - kFirstMarker) / kMarkerStep;
     if ((g.markerY - kFirstMarker) % kMarkerStep == 0 && index >= 0 &&
         index < static_cast<int>(kItems.size())) {
       const BodyItem& item = kItems[static_cast<size_t>(index)];
       if (g.money > item.price && item.available(g)) {
-        game::change_money(g, -item.price);
+        career::change_money(g, -item.price);
         item.fit(g);
         m.play_tone(item.toneHz, item.toneTicks);
       }
     }
-    return game::ScreenId::appearance_shop;
+    return career::ScreenId::appearance_shop;
   }
 }
 
-game::ScreenId paint_screen(game::Session& s) {
+career::ScreenId paint_screen(career::Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   // No clearing: the colour is tried on the car as the garage drew it. Dark grey is shown in
@@ -125,23 +125,23 @@ game::ScreenId paint_screen(game::Session& s) {
     const platform::Text key = m.poll_key();
     if (key == platform::kKeySpace) {
       g.carColor = g.cursorColumn;
-      return game::ScreenId::garage_screen;
+      return career::ScreenId::garage_screen;
     }
     if (key == platform::kKeyRight) {
       g.stripes = 1;
-      return game::ScreenId::paint_screen;
+      return career::ScreenId::paint_screen;
     }
     if (key == platform::kKeyLeft) {
       g.stripes = 0;
-      return game::ScreenId::paint_screen;
+      return career::ScreenId::paint_screen;
     }
     if (key == platform::kKeyUp && g.cursorColumn < 15) {
       ++g.cursorColumn;
-      return game::ScreenId::paint_screen;
+      return career::ScreenId::paint_screen;
     }
     if (key == platform::kKeyDown && g.cursorColumn > 0) {
       --g.cursorColumn;
-      return game::ScreenId::paint_screen;
+      return career::ScreenId::paint_screen;
     }
   }
 }

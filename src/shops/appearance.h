@@ -1,16 +1,16 @@
 #pragma once
 
-#include "game/session.h"
+#include "career/session.h"
 
 namespace kiihdytys::shops {
 
 // The appearance shop: eight body items and "Pois", chosen with the garage's own round marker
 // (markerY over 45..165). It leaves the marker where it stands, so after "Pois" the garage
 // draws it at 165, below its own menu.
-game::ScreenId appearance_shop(game::Session& s);
+career::ScreenId appearance_shop(career::Session& s);
 
 // The paint screen: tries the colour in cursorColumn on the car drawn over the garage, stripes
 // on Right and off on Left; Space keeps the colour. The garage has taken the 800 mk already.
-game::ScreenId paint_screen(game::Session& s);
+career::ScreenId paint_screen(career::Session& s);
 
 }  // namespace kiihdytys::shops

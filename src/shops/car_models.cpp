@@ -6,7 +6,7 @@
 namespace kiihdytys::shops {
 namespace {
 
-using G = game::GameState;
+using G = career::GameState;
 
 // The fields a model may set under "other", named as in the record.
 constexpr StartingValue frontLips(std::int16_t v) {
@@ -111,7 +111,7 @@ const CarModel* car_model_at(int row, int column) {
   return it == carModels.end() ? nullptr : &*it;
 }
 
-void resetCarParts(game::GameState& g, platform::Machine& m) {
+void resetCarParts(career::GameState& g, platform::Machine& m) {
   // Drawn on every purchase and sale, also for the cars that then bring their own colour.
   g.carColor = static_cast<std::int16_t>(std::floor(m.random_unit() * 15.0f) + 1);
   g.engineLevel = g.carbLevel = g.exhaustLevel = g.turboLevel = 0;
@@ -125,7 +125,7 @@ void resetCarParts(game::GameState& g, platform::Machine& m) {
   g.fuel = 10;
 }
 
-void fit_starting_values(const CarModel& car, game::GameState& g) {
+void fit_starting_values(const CarModel& car, career::GameState& g) {
   g.engineLevel = car.engine;
   g.gearboxLevel = car.gearbox;
   g.carbLevel = car.carb;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 #include "platform/machine.h"
 
 namespace kiihdytys::shops {
@@ -14,7 +14,7 @@ inline constexpr int kRightSide = 44;
 
 // A field the model sets beyond its levels and body kit, with its value.
 struct StartingValue {
-  std::int16_t game::GameState::*field = nullptr;
+  std::int16_t career::GameState::*field = nullptr;
   std::int16_t value = 0;
 };
 
@@ -39,9 +39,9 @@ const CarModel* car_model_at(int row, int column);
 
 // The reset that buying and selling share: a random colour, no parts, no looks, no sponsor,
 // and 10 litres in the tank.
-void resetCarParts(game::GameState& g, platform::Machine& m);
+void resetCarParts(career::GameState& g, platform::Machine& m);
 
 // A bought car's own parts and looks, over the reset.
-void fit_starting_values(const CarModel& car, game::GameState& g);
+void fit_starting_values(const CarModel& car, career::GameState& g);
 
 }  // namespace kiihdytys::shops

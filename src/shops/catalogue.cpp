@@ -5,7 +5,7 @@
 namespace kiihdytys::shops {
 namespace {
 
-void draw_page(const Page& page, const game::GameState& g, platform::Machine& m) {
+void draw_page(const Page& page, const career::GameState& g, platform::Machine& m) {
   m.clear_screen();
   m.set_color(11);
   m.locate(5, 22);
@@ -30,13 +30,13 @@ void draw_page(const Page& page, const game::GameState& g, platform::Machine& m)
 
 }  // namespace
 
-game::ScreenId catalogue_screen(game::Session& s) {
-  game::GameState& g = s.state;
+career::ScreenId catalogue_screen(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   // The department's row picks the page once, on entry; from then on cursorRow is this page's
   // cursor, so the page redraws itself here rather than through the flow.
   const Page* page = page_for_row(g.cursorRow);
-  if (page == nullptr) return game::ScreenId::technology_screen;
+  if (page == nullptr) return career::ScreenId::technology_screen;
   for (;;) {
     draw_page(*page, g, m);
     for (bool moved = false; !moved;) {
@@ -57,7 +57,7 @@ game::ScreenId catalogue_screen(game::Session& s) {
             m.play_tone(1000, 1);
           }
         }
-        return game::ScreenId::technology_screen;
+        return career::ScreenId::technology_screen;
       }
     }
   }

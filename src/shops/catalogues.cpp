@@ -5,7 +5,7 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::GameState;
+using career::GameState;
 
 // Used parts: buying one fits it at its level, whatever was fitted before.
 constexpr auto kEngines = std::to_array<PageItem>({
@@ -182,7 +182,7 @@ bool can_buy(const PageItem& item, const GameState& g) {
 }
 
 void buy(const PageItem& item, GameState& g) {
-  game::change_money(g, -item.charged);
+  career::change_money(g, -item.charged);
   switch (item.effect) {
     case Effect::set_level:
     case Effect::fit_once:

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <variant>
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 
 namespace kiihdytys::shops {
 
 // The record's field that a page line changes: the mechanical levels are reals holding whole
 // numbers, the gearbox and the tuning flags integers; a line that only takes money has none.
 using PartField =
-    std::variant<std::monostate, float game::GameState::*, std::int16_t game::GameState::*>;
+    std::variant<std::monostate, float career::GameState::*, std::int16_t career::GameState::*>;
 
 // What a line does once the money test has passed.
 enum class Effect {
@@ -53,9 +53,9 @@ const Page* page_for_row(int row);
 
 // Whether the item can be bought with the record as it is: enough money and, for the tuning
 // lines, a flag not yet owned or a level below its cap.
-bool can_buy(const PageItem& item, const game::GameState& g);
+bool can_buy(const PageItem& item, const career::GameState& g);
 
 // Takes the charge and applies the effect; call only when can_buy holds.
-void buy(const PageItem& item, game::GameState& g);
+void buy(const PageItem& item, career::GameState& g);
 
 }  // namespace kiihdytys::shops

@@ -8,7 +8,7 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::ScreenId;
+using career::ScreenId;
 
 // Rows 2..22 from column 4. The prices printed here are only text: the amount charged is the
 // car table's, and for some cars it is not this one.
@@ -42,7 +42,7 @@ constexpr int kSaleRow = 21;
 constexpr int kSaleYesRow = 10;  // the sale screen's cursor opens on "Kylla"
 constexpr std::int16_t kGarageFirstEntry = 45;
 
-void draw_dealership(const game::GameState& g, platform::Machine& m) {
+void draw_dealership(const career::GameState& g, platform::Machine& m) {
   m.clear_screen();
   m.set_color(2);
   m.locate(1, 24);
@@ -69,8 +69,8 @@ void side_tones(platform::Machine& m) {
   for (int hz : {50, 100, 150, 200}) m.play_tone(hz, 0.2);
 }
 
-void buy(const CarModel& car, game::GameState& g, platform::Machine& m) {
-  game::change_money(g, -car.amount);
+void buy(const CarModel& car, career::GameState& g, platform::Machine& m) {
+  career::change_money(g, -car.amount);
   g.carName = car.name;
   resetCarParts(g, m);
   fit_starting_values(car, g);
@@ -78,8 +78,8 @@ void buy(const CarModel& car, game::GameState& g, platform::Machine& m) {
 
 }  // namespace
 
-ScreenId dealership_screen(game::Session& s) {
-  game::GameState& g = s.state;
+ScreenId dealership_screen(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   draw_dealership(g, m);
   for (;;) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/session.h"
+#include "career/session.h"
 
 namespace kiihdytys::shops {
 
 // "Osta uusi auto": the price list of 36 cars with a cursor over it. Space buys the car under
 // the cursor, opens the sale of the owned car, or leaves.
-game::ScreenId dealership_screen(game::Session& s);
+career::ScreenId dealership_screen(career::Session& s);
 
 }  // namespace kiihdytys::shops

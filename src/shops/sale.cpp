@@ -1,5 +1,6 @@
 #include "shops/sale.h"
 
+#include "career/appearance_points.h"
 #include "platform/convert.h"
 #include "platform/keys.h"
 #include "shops/car_models.h"
@@ -7,12 +8,12 @@
 namespace kiihdytys::shops {
 namespace {
 
-using game::ScreenId;
+using career::ScreenId;
 
 constexpr int kYesRow = 10;
 constexpr int kNoRow = 11;
 
-void draw_sale(const game::GameState& g, std::int16_t offer, platform::Machine& m) {
+void draw_sale(const career::GameState& g, std::int16_t offer, platform::Machine& m) {
   m.clear_screen();
   m.set_color(5);
   m.locate(5, 19);
@@ -33,12 +34,7 @@ void draw_sale(const game::GameState& g, std::int16_t offer, platform::Machine& 
 
 }  // namespace
 
-std::int16_t appearancePoints(const game::GameState& g) {
-  return static_cast<std::int16_t>(g.bodyKit + g.frontLips + g.tintedWindows + g.sunroof +
-                                   g.doubleLights + g.windowSticker + g.airIntakes + g.stripes);
-}
-
-std::int16_t sale_offer(const game::GameState& g) {
+std::int16_t sale_offer(const career::GameState& g) {
   // Whole-number products first, then the reals in single precision, each stage rounded.
   const int looks = 300 * appearancePoints(g);
   const std::int16_t first =
@@ -49,8 +45,8 @@ std::int16_t sale_offer(const game::GameState& g) {
   return platform::to_int16(static_cast<float>(second) - g.weightCuts * 200.0f);
 }
 
-ScreenId sale_screen(game::Session& s) {
-  game::GameState& g = s.state;
+ScreenId sale_screen(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   g.sponsorBonus = appearancePoints(g);
   const std::int16_t offer = sale_offer(g);
@@ -70,7 +66,7 @@ ScreenId sale_screen(game::Session& s) {
       return ScreenId::dealership_screen;
     }
     if (g.cursorRow == kYesRow) {
-      game::change_money(g, offer);  // stops at the purse's top instead of wrapping round
+      career::change_money(g, offer);  // stops at the purse's top instead of wrapping round
       resetCarParts(g, m);
       g.carName.clear();
       g.carColor = 0;

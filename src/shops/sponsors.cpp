@@ -2,54 +2,55 @@
 
 #include <cmath>
 
+#include "career/appearance_points.h"
+#include "career/rating.h"
+#include "career/sponsor_names.h"
+#include "career/wait_key.h"
 #include "game/garage.h"
-#include "game/rating.h"
-#include "game/wait_key.h"
 #include "graphics/player_car.h"
 #include "platform/convert.h"
-#include "shops/sale.h"
 
 namespace kiihdytys::shops {
 namespace {
 
-using game::GameState;
+using career::GameState;
 
 constexpr int kAcceptRow = 8;
 constexpr int kCancelRow = 10;
 constexpr float kMarksPerPoint = 26;  // mk per drag race for each point of rating and looks
 
 // Every way out puts the garage marker back on its first entry and forgets the looks counted.
-game::ScreenId close(GameState& g) {
+career::ScreenId close(GameState& g) {
   g.markerY = game::kMarkerLooks;
   g.sponsorBonus = 0;
-  return game::ScreenId::garage_screen;
+  return career::ScreenId::garage_screen;
 }
 
 }  // namespace
 
-game::ScreenId sponsor_screen(game::Session& s) {
+career::ScreenId sponsor_screen(career::Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   m.clear_screen();
   m.set_color(11);
   m.locate(4, 10);
-  game::compute_rating(g);
-  g.sponsorBonus = appearancePoints(g);
-  const float worth = static_cast<float>(appearancePoints(g)) + g.rating;
+  career::compute_rating(g);
+  g.sponsorBonus = career::appearancePoints(g);
+  const float worth = static_cast<float>(career::appearancePoints(g)) + g.rating;
   // Without a car there is nothing to sponsor, even when looks kept from a championship car and
   // an empty tank would add up to an offer.
   if (worth < 2 || !g.owns_car()) {
     m.print_text("Sinun autosi on niin surkea, ettei kukaan halua sponsoroida sinua..", true);
-    game::wait_key(m);
+    career::wait_key(m);
     g.markerY = game::kMarkerLooks;
-    return game::ScreenId::garage_screen;
+    return career::ScreenId::garage_screen;
   }
   // The offer is shown as it is; the contract keeps it rounded.
   m.print_text("      Tarjoaa sinulle ", false);
   m.print_number(worth * kMarksPerPoint, false);
   m.print_text("mk:n sponsorointia / jokainen kiihytyskisa", true);
 
-  g.promoText = platform::Text(sponsorNames[static_cast<size_t>(g.markerY - 1)]);
+  g.promoText = platform::Text(career::sponsorNames[static_cast<size_t>(g.markerY - 1)]);
   m.set_color(static_cast<int>(std::floor(m.random_unit() * 14.0f)) + 1);
   m.locate(2, 19);
   m.print_text(g.promoText, true);
@@ -70,12 +71,12 @@ game::ScreenId sponsor_screen(game::Session& s) {
     if (key == platform::kKeyUp && g.cursorRow > kAcceptRow) {
       --g.cursorRow;
       m.play_tone(40, 1);
-      return game::ScreenId::sponsor_screen;
+      return career::ScreenId::sponsor_screen;
     }
     if (key == platform::kKeyDown && g.cursorRow < kCancelRow) {
       ++g.cursorRow;
       m.play_tone(40, 1);
-      return game::ScreenId::sponsor_screen;
+      return career::ScreenId::sponsor_screen;
     }
     if (key != platform::kKeySpace) continue;
     if (g.cursorRow == kAcceptRow) {
@@ -84,8 +85,8 @@ game::ScreenId sponsor_screen(game::Session& s) {
         m.play_tone(100, 2);
         m.locate(18, 20);
         m.print_text(" Ei kay.. Peru ensin vanha sponsorisi", true);
-        game::wait_key(m);
-        return game::ScreenId::sponsor_screen;
+        career::wait_key(m);
+        return career::ScreenId::sponsor_screen;
       }
       m.play_tone(1000, 2);
       m.play_tone(2000, 3);

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "career/rating.h"
 #include "game/garage.h"
-#include "game/rating.h"
 #include "graphics/engine_bay.h"
 #include "graphics/player_car.h"
 #include "shops/catalogues.h"
@@ -37,7 +37,7 @@ constexpr std::array<MenuLine, 10> kMenu = {{
 constexpr int kLighteningPrice = 500;
 constexpr float kMostCuts = 5;
 
-void draw_department(game::GameState& g, platform::Machine& m) {
+void draw_department(career::GameState& g, platform::Machine& m) {
   m.clear_screen();
   m.set_color(13);
   m.locate(5, 28);
@@ -59,10 +59,10 @@ void draw_department(game::GameState& g, platform::Machine& m) {
   m.print_text("\xAF", false);
   m.locate(2, 60);
   m.print_text(g.carName, true);
-  game::compute_rating(g);
+  career::compute_rating(g);
   m.locate(3, 60);
   m.print_text("Hevosvoimia:", false);
-  m.print_number(game::horsepower(g), true);
+  m.print_number(career::horsepower(g), true);
 
   game::print_part_levels(g, m);
 
@@ -72,8 +72,8 @@ void draw_department(game::GameState& g, platform::Machine& m) {
 
 }  // namespace
 
-game::ScreenId technology_screen(game::Session& s) {
-  game::GameState& g = s.state;
+career::ScreenId technology_screen(career::Session& s) {
+  career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   draw_department(g, m);
   for (;;) {
@@ -81,27 +81,27 @@ game::ScreenId technology_screen(game::Session& s) {
     if (key == platform::kKeyUp && g.cursorRow > kFirstRow) {
       --g.cursorRow;
       m.play_tone(40, 1);
-      return game::ScreenId::technology_screen;
+      return career::ScreenId::technology_screen;
     }
     if (key == platform::kKeyDown && g.cursorRow < kExitRow) {
       ++g.cursorRow;
       m.play_tone(40, 1);
-      return game::ScreenId::technology_screen;
+      return career::ScreenId::technology_screen;
     }
     if (key != platform::kKeySpace) continue;
     if (g.cursorRow == kExitRow) {
       g.markerY = game::kMarkerLooks;
-      return game::ScreenId::garage_screen;
+      return career::ScreenId::garage_screen;
     }
     if (g.cursorRow == kLighteningRow) {
       if (g.weightCuts < kMostCuts && g.money > kLighteningPrice) {
-        game::change_money(g, -kLighteningPrice);
+        career::change_money(g, -kLighteningPrice);
         g.weightCuts = g.weightCuts + 1;
       }
-      return game::ScreenId::technology_screen;
+      return career::ScreenId::technology_screen;
     }
     // The page keeps cursorRow, so its cursor starts on the row of the line chosen.
-    if (page_for_row(g.cursorRow) != nullptr) return game::ScreenId::catalogue_screen;
+    if (page_for_row(g.cursorRow) != nullptr) return career::ScreenId::catalogue_screen;
   }
 }
 

@@ -28,9 +28,9 @@
 #include <thread>
 #include <vector>
 
-#include "game/flow.h"
-#include "game/session.h"
-#include "game/state_json.h"
+#include "app/replay/state_json.h"
+#include "career/session.h"
+#include "flow/flow.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
@@ -122,9 +122,9 @@ struct Result {
   size_t tones = 0;
 };
 
-Result result_of(const game::Session& s) {
+Result result_of(const career::Session& s) {
   Result r;
-  r.state = game::state_json(s);
+  r.state = replay::state_json(s);
   r.pixels = s.machine.screen().pixels();
   r.randomState = s.machine.random().state();
   r.now = s.machine.now();
@@ -137,9 +137,9 @@ Result play(Backend& backend, Nanos limit, std::function<void(Scripted&)> setUp 
   if (setUp) setUp(scripted);
   Machine machine(scripted);
   machine.keep_tone_log(true);
-  game::Session session(machine);
+  career::Session session(machine);
   try {
-    game::run_flow(session);
+    flow::run_flow(session);
   } catch (const Stop&) {
   }
   return result_of(session);

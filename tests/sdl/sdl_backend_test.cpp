@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.h"
-#include "game/session.h"
+#include "career/session.h"
+#include "flow/flow.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "support/fixture.h"
@@ -31,7 +31,7 @@ namespace kiihdytys::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using game::ScreenId;
+using career::ScreenId;
 
 void push_key(SDL_Keycode key, bool repeat = false) {
   SDL_Event e{};
@@ -95,7 +95,7 @@ class SdlBackendTest : public ::testing::Test {
 };
 
 // A career with a Fiat on the races' entry of the garage.
-void with_a_car(game::GameState& g) {
+void with_a_car(career::GameState& g) {
   g.playerName = "Testi";
   g.money = 9000;
   g.fuel = 20;
@@ -107,9 +107,9 @@ void with_a_car(game::GameState& g) {
 }
 
 // Plays the flow from `from` until the program ends: Esc, or a close pushed by the test.
-ScreenId play(game::Session& s, ScreenId from) {
+ScreenId play(career::Session& s, ScreenId from) {
   s.screen = from;
-  return game::run_flow(s);
+  return flow::run_flow(s);
 }
 
 TEST_F(SdlBackendTest, TheNameLineTakesWhatIsTypedPastedAndSplit) {
@@ -142,7 +142,7 @@ TEST_F(SdlBackendTest, TheNameLineTakesWhatIsTypedPastedAndSplit) {
     ASSERT_TRUE(sdl.open()) << SDL_GetError();
     Player player(sdl);
     Machine machine(player);
-    game::Session s(machine);
+    career::Session s(machine);
     std::vector<std::vector<std::string>> batches = c.batches;
     if (c.name == thousand.substr(0, 15)) {
       std::vector<std::string> paste;
@@ -179,7 +179,7 @@ TEST_F(SdlBackendTest, AHeldArrowRepeatsAndKeysPressedDuringTheDriveOutWait) {
   ASSERT_TRUE(sdl.open()) << SDL_GetError();
   Player player(sdl);
   Machine machine(player);
-  game::Session s(machine);
+  career::Session s(machine);
   with_a_car(s.state);
   s.state.markerY = 45;
   // Down held: the press and three repeats take the marker four entries down.
@@ -223,9 +223,9 @@ TEST_F(SdlBackendTest, AHeldArrowRepeatsAndKeysPressedDuringTheDriveOutWait) {
 struct CloseCase {
   const char* what;
   ScreenId from;
-  void (*setUp)(game::Session&);
+  void (*setUp)(career::Session&);
   // Called at every wait point; returns true where the window is to be closed. May press keys.
-  bool (*closeNow)(game::Session&, Machine&, WaitKind, int& step);
+  bool (*closeNow)(career::Session&, Machine&, WaitKind, int& step);
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) {
@@ -242,7 +242,7 @@ bool red(const Machine& m) {
   return m.screen().pixel(8 * 33, 40) == 4;
 }
 
-void race_against(game::Session& s, const char* rival, std::int16_t stake, float pace) {
+void race_against(career::Session& s, const char* rival, std::int16_t stake, float pace) {
   with_a_car(s.state);
   s.state.rivalName = rival;
   s.state.stake = stake;
@@ -251,19 +251,19 @@ void race_against(game::Session& s, const char* rival, std::int16_t stake, float
 }
 
 const CloseCase kCloses[] = {
-    {"on the title screen", ScreenId::start_up, [](game::Session&) {},
-     [](game::Session&, Machine& m, WaitKind kind, int&) { return idle(m, kind); }},
-    {"in the garage", ScreenId::garage_screen, [](game::Session& s) { with_a_car(s.state); },
-     [](game::Session&, Machine& m, WaitKind kind, int&) { return idle(m, kind); }},
+    {"on the title screen", ScreenId::start_up, [](career::Session&) {},
+     [](career::Session&, Machine& m, WaitKind kind, int&) { return idle(m, kind); }},
+    {"in the garage", ScreenId::garage_screen, [](career::Session& s) { with_a_car(s.state); },
+     [](career::Session&, Machine& m, WaitKind kind, int&) { return idle(m, kind); }},
     {"during the engines' growl", ScreenId::short_race,
-     [](game::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
-     [](game::Session& s, Machine&, WaitKind kind, int& step) {
+     [](career::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
+     [](career::Session& s, Machine&, WaitKind kind, int& step) {
        // The growl's tones wait for each other: close as the fifth gives way to the sixth.
        return kind == WaitKind::Tone && s.screen == ScreenId::short_race && ++step == 5;
      }},
     {"in the middle of the drive-out", ScreenId::garage_screen,
-     [](game::Session& s) { with_a_car(s.state); },
-     [](game::Session& s, Machine& m, WaitKind kind, int& step) {
+     [](career::Session& s) { with_a_car(s.state); },
+     [](career::Session& s, Machine& m, WaitKind kind, int& step) {
        if (step == 0 && idle(m, kind)) {
          step = 1;
          push_key(SDLK_SPACE);
@@ -271,8 +271,8 @@ const CloseCase kCloses[] = {
        return s.screen == ScreenId::drive_out && s.state.carY > 90;
      }},
     {"under the red lights", ScreenId::short_race,
-     [](game::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
-     [](game::Session&, Machine& m, WaitKind kind, int& step) {
+     [](career::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
+     [](career::Session&, Machine& m, WaitKind kind, int& step) {
        if (step == 0 && idle(m, kind)) {
          step = 1;
          push_key(SDLK_SPACE);  // ready: the lights start
@@ -280,8 +280,8 @@ const CloseCase kCloses[] = {
        return step == 1 && red(m);
      }},
     {"while the cars race", ScreenId::short_race,
-     [](game::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
-     [](game::Session& s, Machine& m, WaitKind kind, int& step) {
+     [](career::Session& s) { race_against(s, "Mutkalan Veera", 50, 0.2f); },
+     [](career::Session& s, Machine& m, WaitKind kind, int& step) {
        if (step == 0 && idle(m, kind)) {
          step = 1;
          push_key(SDLK_SPACE);
@@ -292,24 +292,24 @@ const CloseCase kCloses[] = {
        return step == 2 && kind == WaitKind::Count && s.state.carY > -10;
      }},
     {"in the long race", ScreenId::long_race,
-     [](game::Session& s) {
+     [](career::Session& s) {
        race_against(s, "Mutkalan Veera", 100, 0.2f);
        s.state.engineLevel = 5;
        s.state.gearboxLevel = 5;
        s.state.carbLevel = 5;
      },
-     [](game::Session& s, Machine& m, WaitKind kind, int& step) {
+     [](career::Session& s, Machine& m, WaitKind kind, int& step) {
        if (idle(m, kind) && s.screen == ScreenId::long_race && ++step % 20 == 0) {
          push_key(step % 40 == 0 ? SDLK_LEFT : SDLK_DOWN);
        }
        return step > 40;
      }},
     {"during the trophy's bounce", ScreenId::championship_screen,
-     [](game::Session& s) {
+     [](career::Session& s) {
        with_a_car(s.state);
        s.state.stake = 5000;
      },
-     [](game::Session& s, Machine&, WaitKind kind, int& step) {
+     [](career::Session& s, Machine&, WaitKind kind, int& step) {
        return s.screen == ScreenId::championship_screen && kind == WaitKind::Count && ++step == 60;
      }},
 };
@@ -331,7 +331,7 @@ TEST_P(ClosingTheWindow, EndsTheGameWithinASecond) {
     ASSERT_TRUE(sdl.open()) << SDL_GetError();
     Player player(sdl);
     Machine machine(player);
-    game::Session s(machine);
+    career::Session s(machine);
     c.setUp(s);
     int step = 0;
     ScreenId closedOn = c.from;

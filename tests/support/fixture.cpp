@@ -1,26 +1,26 @@
 #include "support/fixture.h"
 
-#include "game/flow.h"
+#include "flow/flow.h"
 #include "platform/font8x8.h"
 
 namespace kiihdytys::testing {
 
-game::ScreenId Rig::run_from(game::ScreenId screen) {
+career::ScreenId Rig::run_from(career::ScreenId screen) {
   session.screen = screen;
   try {
-    return game::run_flow(session);
+    return flow::run_flow(session);
   } catch (const platform::OutOfInput&) {
     return session.screen;
   }
 }
 
-game::ScreenId Rig::step(game::ScreenId screen) {
+career::ScreenId Rig::step(career::ScreenId screen) {
   // The flow runs one screen when the next one is looked at; stop it there.
   session.screen = screen;
-  game::ScreenId next = screen;
+  career::ScreenId next = screen;
   backend.onIdle = nullptr;
   try {
-    next = game::run_screen(session, screen);
+    next = flow::run_screen(session, screen);
   } catch (const platform::OutOfInput&) {
     return session.screen;
   } catch (const platform::ProgramEnded&) {

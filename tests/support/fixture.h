@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "game/session.h"
+#include "career/session.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 
@@ -14,8 +14,8 @@ namespace kiihdytys::testing {
 struct Rig {
   platform::HeadlessBackend backend;
   platform::Machine machine{backend};
-  game::Session session{machine};
-  game::GameState& g = session.state;
+  career::Session session{machine};
+  career::GameState& g = session.state;
 
   void feed(std::initializer_list<std::string_view> keys) {
     for (std::string_view k : keys) backend.feed(k);
@@ -23,10 +23,10 @@ struct Rig {
 
   // Runs the flow from `screen` until the game waits for input that was not fed, or ends.
   // Returns the screen running at that point.
-  game::ScreenId run_from(game::ScreenId screen);
+  career::ScreenId run_from(career::ScreenId screen);
 
   // Runs one screen procedure and returns the screen it hands over to.
-  game::ScreenId step(game::ScreenId screen);
+  career::ScreenId step(career::ScreenId screen);
 
   std::uint8_t pixel(int x, int y) const { return machine.screen().pixel(x, y); }
   // The text of one row of the grid as the font drew it, by matching each cell's glyph.

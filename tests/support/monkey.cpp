@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "game/state_fields.h"
+#include "career/state_fields.h"
 #include "shops/car_models.h"
 #include "shops/catalogues.h"
 #include "shops/sale.h"
@@ -14,8 +14,8 @@
 namespace kiihdytys::testing {
 namespace {
 
-using game::GameState;
-using game::ScreenId;
+using career::GameState;
+using career::ScreenId;
 using platform::Nanos;
 
 // Every field with a range of its own, and the range.
@@ -148,7 +148,7 @@ void CareerChecker::fail(const std::string& what) const {
   throw CareerFault{what, line_};
 }
 
-void CareerChecker::settle_money(const game::Session& s) {
+void CareerChecker::settle_money(const career::Session& s) {
   const GameState& g = s.state;
   if (g.money != money_) {
     std::vector<int> amounts;
@@ -158,10 +158,13 @@ void CareerChecker::settle_money(const game::Session& s) {
                   amounts);
     if (!reachable(money_, g.money, amounts)) {
       std::string list;
-      for (int a : amounts) list += " " + std::to_string(a);
+      for (int a : amounts) {
+        list += ' ';
+        list += std::to_string(a);
+      }
       fail("money went from " + std::to_string(money_) + " to " + std::to_string(g.money) +
-           " between " + std::string(game::screen_name(lastScreen_)) + " and " +
-           std::string(game::screen_name(s.screen)) +
+           " between " + std::string(career::screen_name(lastScreen_)) + " and " +
+           std::string(career::screen_name(s.screen)) +
            ", which is no sum of up to three of:" + (list.empty() ? " (none)" : list));
     }
     money_ = g.money;
@@ -176,7 +179,7 @@ void CareerChecker::settle_money(const game::Session& s) {
   lastPrices_.carAtCursor = car_on(s.screen, g);
 }
 
-void CareerChecker::wait_point(const game::Session& s, platform::WaitKind kind) {
+void CareerChecker::wait_point(const career::Session& s, platform::WaitKind kind) {
   const Nanos now = s.machine.now();
   if (!started_) {
     started_ = true;
@@ -190,16 +193,16 @@ void CareerChecker::wait_point(const game::Session& s, platform::WaitKind kind) 
   longestGap_ = std::max(longestGap_, gap);
   if (gap > limits_.pollGap) {
     fail("the keyboard was not looked at for " + number(static_cast<double>(gap) / 1e9) +
-         " s of game time, in " + std::string(game::screen_name(s.screen)));
+         " s of game time, in " + std::string(career::screen_name(s.screen)));
   }
   if (kind == platform::WaitKind::Poll) lastPoll_ = now;
   if (limits_.gameTime > 0 && now > limits_.gameTime) throw BudgetSpent{};
 }
 
-void CareerChecker::check_record(const game::Session& s) {
+void CareerChecker::check_record(const career::Session& s) {
   const GameState& g = s.state;
   for (const Range& r : kRanges) {
-    const game::StateField* f = game::find_state_field(r.field);
+    const career::StateField* f = career::find_state_field(r.field);
     double v = 0;
     if (auto p = std::get_if<std::int16_t GameState::*>(&f->member)) v = g.*(*p);
     if (auto q = std::get_if<float GameState::*>(&f->member)) v = g.*(*q);
@@ -219,7 +222,7 @@ void CareerChecker::check_record(const game::Session& s) {
   }
 }
 
-void CareerChecker::command(const game::Session& s, const replay::Command& c) {
+void CareerChecker::command(const career::Session& s, const replay::Command& c) {
   line_ = c.line;
   ++commands_;
   if (!started_) wait_point(s, platform::WaitKind::Poll);
@@ -235,7 +238,7 @@ void CareerChecker::command(const game::Session& s, const replay::Command& c) {
   }
 }
 
-void CareerChecker::finished(const game::Session& s) {
+void CareerChecker::finished(const career::Session& s) {
   if (!started_) return;
   settle_money(s);
   check_record(s);
@@ -433,11 +436,11 @@ void title_attempt(Dice& d, Writer& w, int reactionMs = -1) {
 // Watches for the green light's tone after the key that starts the lights.
 class GreenWatch : public replay::Observer {
  public:
-  void command(const game::Session& s, const replay::Command& c) override {
+  void command(const career::Session& s, const replay::Command& c) override {
     // The last wait of the probe is the one after the lights' key.
     if (c.kind == replay::Command::Kind::Wait) waitStart_ = s.machine.now();
   }
-  void finished(const game::Session& s) override {
+  void finished(const career::Session& s) override {
     for (const platform::Tone& t : s.machine.tone_log()) {
       if (waitStart_ >= 0 && t.start >= waitStart_ && t.freqHz == 900) {
         greenMs = static_cast<int>((t.start - waitStart_) / platform::kNanosPerMs);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/replay/replay.h"
-#include "game/session.h"
+#include "career/session.h"
 #include "platform/types.h"
 
 namespace kiihdytys::testing {
@@ -41,12 +41,12 @@ class CareerChecker : public replay::Observer {
   CareerChecker() = default;
   explicit CareerChecker(Limits limits) : limits_(limits) {}
 
-  void wait_point(const game::Session& s, platform::WaitKind kind) override;
-  void command(const game::Session& s, const replay::Command& c) override;
-  void finished(const game::Session& s) override;
+  void wait_point(const career::Session& s, platform::WaitKind kind) override;
+  void command(const career::Session& s, const replay::Command& c) override;
+  void finished(const career::Session& s) override;
 
   // What the career went through, for tests that want the monkey to have got somewhere.
-  const std::set<game::ScreenId>& screens_seen() const { return screens_; }
+  const std::set<career::ScreenId>& screens_seen() const { return screens_; }
   bool long_race_chosen() const { return longRaceChosen_; }
   platform::Nanos longest_poll_gap() const { return longestGap_; }
   int commands() const { return commands_; }
@@ -59,22 +59,22 @@ class CareerChecker : public replay::Observer {
     std::int16_t saleOffer = 0;
     int carAtCursor = 0;  // the dealership's car under the cursor, 0 for none
   };
-  static Prices prices_of(const game::GameState& g);
+  static Prices prices_of(const career::GameState& g);
 
-  void settle_money(const game::Session& s);
-  void check_record(const game::Session& s);
+  void settle_money(const career::Session& s);
+  void check_record(const career::Session& s);
   [[noreturn]] void fail(const std::string& what) const;
 
   Limits limits_;
   bool started_ = false;
   std::int16_t money_ = 0;
-  game::ScreenId lastScreen_ = game::ScreenId::start_up;
+  career::ScreenId lastScreen_ = career::ScreenId::start_up;
   Prices lastPrices_;
   platform::Nanos lastPoll_ = 0;
   platform::Nanos longestGap_ = 0;
   int line_ = 0;
   int commands_ = 0;
-  std::set<game::ScreenId> screens_;
+  std::set<career::ScreenId> screens_;
   bool longRaceChosen_ = false;
 };
 
@@ -98,7 +98,7 @@ MonkeyScript script_from_bytes(std::span<const std::uint8_t> bytes);
 struct MonkeyRun {
   std::optional<CareerFault> fault;
   std::string stateJson;
-  std::set<game::ScreenId> screens;
+  std::set<career::ScreenId> screens;
   bool longRaceChosen = false;
   platform::Nanos longestPollGap = 0;
 };

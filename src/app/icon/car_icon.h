@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/replay/png_image.h"
 #include "platform/letterbox.h"
-#include "platform/png_image.h"
 
 namespace kiihdytys::icon {
 
@@ -25,6 +25,6 @@ inline constexpr double kPixelAspect = 2.4;
 // picture (its windows, its grille) stays. The picture keeps the shape it has on the screen and
 // is scaled, with area averaging, to fit the square less a margin of a sixteenth on each side,
 // centred. Nothing when the crop lies outside the screenshot or the size is not positive.
-std::optional<RgbaImage> car_icon(const platform::RgbImage& screen, platform::Rect crop, int size);
+std::optional<RgbaImage> car_icon(const replay::RgbImage& screen, platform::Rect crop, int size);
 
 }  // namespace kiihdytys::icon

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <map>
 
-#include "game/flow.h"
-#include "game/state_fields.h"
-#include "game/state_json.h"
+#include "app/replay/png_image.h"
+#include "app/replay/state_json.h"
+#include "career/state_fields.h"
+#include "flow/flow.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/png_image.h"
 
 namespace kiihdytys::replay {
 namespace {
@@ -53,17 +53,17 @@ bool parse_real(const std::string& s, float& out) {
 }
 
 // Checks a value for a field and, with a record, stores it.
-bool set_field(const game::StateField& f, const std::string& value, game::GameState* g) {
-  if (auto p = std::get_if<std::int16_t game::GameState::*>(&f.member)) {
+bool set_field(const career::StateField& f, const std::string& value, career::GameState* g) {
+  if (auto p = std::get_if<std::int16_t career::GameState::*>(&f.member)) {
     int v = 0;
     if (!parse_whole(value, v) || v < -32768 || v > 32767) return false;
     if (g) g->*(*p) = static_cast<std::int16_t>(v);
-  } else if (auto q = std::get_if<float game::GameState::*>(&f.member)) {
+  } else if (auto q = std::get_if<float career::GameState::*>(&f.member)) {
     float v = 0;
     if (!parse_real(value, v)) return false;
     if (g) g->*(*q) = v;
   } else if (g) {
-    g->*std::get<platform::Text game::GameState::*>(f.member) = platform::utf8_to_cp437(value);
+    g->*std::get<platform::Text career::GameState::*>(f.member) = platform::utf8_to_cp437(value);
   }
   return true;
 }
@@ -78,7 +78,7 @@ struct ScriptDone {};
 class ReplayBackend : public platform::Backend {
  public:
   ReplayBackend(const Script& script, Observer* observer) : script_(script), observer_(observer) {}
-  game::Session* session = nullptr;
+  career::Session* session = nullptr;
 
   void wait_point(platform::Machine& m, platform::WaitKind kind) override {
     if (observer_) observer_->wait_point(*session, kind);
@@ -145,19 +145,19 @@ class ReplayBackend : public platform::Backend {
   }
 
   void write_output(const Command& c) {
-    game::Session& s = *session;
+    career::Session& s = *session;
     std::string error;
     switch (c.kind) {
       case Command::Kind::Set:
-        set_field(*game::find_state_field(c.field), c.value, &s.state);
+        set_field(*career::find_state_field(c.field), c.value, &s.state);
         return;
       case Command::Kind::Shot:
-        if (!platform::write_screen_png(c.path, s.machine.screen().pixels(), &error)) {
+        if (!replay::write_screen_png(c.path, s.machine.screen().pixels(), &error)) {
           throw ScriptError{c.line, error};
         }
         return;
       case Command::Kind::State:
-        write_file(c, game::state_json(s));
+        write_file(c, replay::state_json(s));
         return;
       case Command::Kind::Tones: {
         std::string text;
@@ -240,12 +240,12 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
     c.field = std::string(rest.substr(0, gap));
     // A text field takes the rest of the line as it stands, blanks included.
     c.value = gap == std::string_view::npos ? "" : std::string(rest.substr(gap + 1));
-    const game::StateField* f = game::find_state_field(c.field);
+    const career::StateField* f = career::find_state_field(c.field);
     if (!f) {
       why = "no field named '" + c.field + "'";
       return std::nullopt;
     }
-    if (!std::holds_alternative<platform::Text game::GameState::*>(f->member)) {
+    if (!std::holds_alternative<platform::Text career::GameState::*>(f->member)) {
       c.value = std::string(trim(c.value));
     }
     if (!set_field(*f, c.value, nullptr)) {
@@ -308,11 +308,11 @@ Outcome run_script(const Script& script, Observer* observer) {
   ReplayBackend backend(script, observer);
   platform::Machine machine(backend);
   machine.keep_tone_log(true);
-  game::Session session(machine);
+  career::Session session(machine);
   backend.session = &session;
   Outcome outcome;
   try {
-    game::run_flow(session);
+    flow::run_flow(session);
     backend.finish();
     backend.finished();
   } catch (const ScriptDone&) {
@@ -321,7 +321,7 @@ Outcome run_script(const Script& script, Observer* observer) {
     outcome.exitStatus = 2;
     outcome.error = "line " + std::to_string(e.line) + ": " + e.message;
   }
-  outcome.stateJson = game::state_json(session);
+  outcome.stateJson = replay::state_json(session);
   return outcome;
 }
 

@@ -8,7 +8,7 @@
 #include "platform/machine.h"
 #include "platform/types.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 struct Session;
 }
 
@@ -46,12 +46,12 @@ class Observer {
  public:
   virtual ~Observer() = default;
   // Every wait point of the game: a keyboard poll, a counted loop, a tone that waits.
-  virtual void wait_point(const game::Session&, platform::WaitKind) {}
+  virtual void wait_point(const career::Session&, platform::WaitKind) {}
   // Each command as it is carried out: a key just before it is pressed (once a press), a wait
   // as it starts, a set once it has changed the record, an output once it is written.
-  virtual void command(const game::Session&, const Command&) {}
+  virtual void command(const career::Session&, const Command&) {}
   // The script has run out, or the program has ended.
-  virtual void finished(const game::Session&) {}
+  virtual void finished(const career::Session&) {}
 };
 
 // Plays the script on the headless machine: before the first command the game runs until it

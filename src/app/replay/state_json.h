@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "game/session.h"
+#include "career/session.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::replay {
 
 // Every field of the record by its name, the game's clock in ms, the screen running and
 // whether the program has ended, as one JSON object. Texts are written as UTF-8.
-std::string state_json(const Session& s);
+std::string state_json(const career::Session& s);
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::replay

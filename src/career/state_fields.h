@@ -4,9 +4,9 @@
 #include <string_view>
 #include <variant>
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 
 // The record's fields by their names, in the record's order: for replays that set fixtures
 // and write the state out.
@@ -18,4 +18,4 @@ struct StateField {
 std::span<const StateField> state_fields();
 const StateField* find_state_field(std::string_view name);
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::career

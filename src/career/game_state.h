@@ -4,7 +4,7 @@
 
 #include "platform/types.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 
 using platform::Text;
 
@@ -77,4 +77,4 @@ struct GameState {
 // purse past either end stops at that end instead of wrapping round.
 void change_money(GameState& g, int amount);
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::career

@@ -1,8 +1,8 @@
-#include "game/rating.h"
+#include "career/rating.h"
 
 #include <cmath>
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 
 void compute_rating(GameState& g) {
   // A running single-precision total, rounded at every step, in this order.
@@ -30,4 +30,4 @@ float horsepower(const GameState& g) {
   return std::floor(g.rating * 330.0f);
 }
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::career

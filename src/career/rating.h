@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 
 // The car's performance from its parts, tuning and fuel load; overwrites rating.
 void compute_rating(GameState& g);
@@ -10,4 +10,4 @@ void compute_rating(GameState& g);
 // What the garage and the technology department show: floor(rating x 330).
 float horsepower(const GameState& g);
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::career

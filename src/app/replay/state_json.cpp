@@ -1,12 +1,18 @@
-#include "game/state_json.h"
+#include "app/replay/state_json.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "game/state_fields.h"
+#include "career/state_fields.h"
 #include "platform/cp437.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::replay {
+
+using career::GameState;
+using career::Session;
+using career::state_fields;
+using career::StateField;
+using platform::Text;
 namespace {
 
 std::string json_string(std::string_view cp437) {
@@ -50,9 +56,9 @@ std::string state_json(const Session& s) {
     out += ",\n";
   }
   out += "  \"time_ms\": " + std::to_string(s.machine.now() / platform::kNanosPerMs) + ",\n";
-  out += "  \"screen\": \"" + std::string(screen_name(s.screen)) + "\",\n";
+  out += "  \"screen\": \"" + std::string(career::screen_name(s.screen)) + "\",\n";
   out += std::string("  \"ended\": ") + (s.machine.ended() ? "true" : "false") + "\n}\n";
   return out;
 }
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::replay

@@ -1,6 +1,6 @@
-#include "game/wait_key.h"
+#include "career/wait_key.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 
 void wait_key(platform::Machine& m) {
   while (m.poll_key().empty()) {
@@ -9,4 +9,4 @@ void wait_key(platform::Machine& m) {
   m.play_tone(500, 1);
 }
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::career

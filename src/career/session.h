@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "game/game_state.h"
+#include "career/game_state.h"
 #include "platform/machine.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 
 // The screens of the flow. A screen draws itself from the record, polls, changes the record
 // and returns the screen that runs next.
@@ -28,6 +28,8 @@ enum class ScreenId {
   long_race,
   championship_screen,
 };
+inline constexpr std::size_t kScreenCount =
+    static_cast<std::size_t>(ScreenId::championship_screen) + 1;
 
 std::string_view screen_name(ScreenId id);
 
@@ -56,4 +58,4 @@ struct Session {
   EntryMarkers entry;
 };
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::career

@@ -1,11 +1,11 @@
-#include "platform/png_image.h"
+#include "app/replay/png_image.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-namespace kiihdytys::platform {
+namespace kiihdytys::replay {
 namespace {
 
 struct FileCloser {
@@ -19,7 +19,7 @@ void set_error(std::string* error, std::string text) {
 
 }  // namespace
 
-bool write_screen_png(const std::filesystem::path& path, const Framebuffer& pixels,
+bool write_screen_png(const std::filesystem::path& path, const platform::Framebuffer& pixels,
                       std::string* error) {
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) {
@@ -39,17 +39,19 @@ bool write_screen_png(const std::filesystem::path& path, const Framebuffer& pixe
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, platform::kScreenWidth, platform::kScreenHeight, 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
-    palette[i] = {kPalette[static_cast<size_t>(i)].r, kPalette[static_cast<size_t>(i)].g,
-                  kPalette[static_cast<size_t>(i)].b};
+    palette[i] = {platform::kPalette[static_cast<size_t>(i)].r,
+                  platform::kPalette[static_cast<size_t>(i)].g,
+                  platform::kPalette[static_cast<size_t>(i)].b};
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    png_write_row(png, pixels.data() + static_cast<size_t>(y * kScreenWidth));
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    png_write_row(png, pixels.data() + static_cast<size_t>(y * platform::kScreenWidth));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -79,11 +81,11 @@ bool read_png(const std::filesystem::path& path, RgbImage& image, std::string* e
   return true;
 }
 
-RgbImage screen_to_rgb(const Framebuffer& pixels) {
-  RgbImage image{kScreenWidth, kScreenHeight, {}};
+RgbImage screen_to_rgb(const platform::Framebuffer& pixels) {
+  RgbImage image{platform::kScreenWidth, platform::kScreenHeight, {}};
   image.pixels.reserve(pixels.size());
-  for (std::uint8_t p : pixels) image.pixels.push_back(kPalette[p & 15u]);
+  for (std::uint8_t p : pixels) image.pixels.push_back(platform::kPalette[p & 15u]);
   return image;
 }
 
-}  // namespace kiihdytys::platform
+}  // namespace kiihdytys::replay

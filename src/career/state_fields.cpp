@@ -1,8 +1,8 @@
-#include "game/state_fields.h"
+#include "career/state_fields.h"
 
 #include <array>
 
-namespace kiihdytys::game {
+namespace kiihdytys::career {
 namespace {
 
 const std::array kFields = {
@@ -70,4 +70,4 @@ const StateField* find_state_field(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::career
