@@ -1,0 +1,19 @@
+#pragma once
+
+namespace kiihdytys::platform {
+
+// How the port's window starts: from the settings file and the command line. None of it
+// changes the game's screens, rules or pace.
+struct SdlOptions {
+  enum class Scale {
+    Sharp,    // whole-number enlargement, then a linear filter down to the 4:3 picture
+    Nearest,  // every window pixel takes the nearest screen pixel
+  };
+  bool fullscreen = false;
+  int windowWidth = 0;  // 0: the default size for the display
+  int windowHeight = 0;
+  Scale scale = Scale::Sharp;
+  bool mute = false;
+};
+
+}  // namespace kiihdytys::platform
