@@ -12,13 +12,13 @@ namespace kiihdytys::graphics {
 namespace {
 
 constexpr auto kSample = std::to_array<PictureRow>({
-    step(1),
-    color(4),
+    step(),
+    color(platform::Color::Red),
     line(0, 0, 4, 0),
-    step(2, [](const career::GameState& g) { return g.sunroof == 1; }),
+    step([](const career::GameState& g) { return g.sunroof == 1; }),
     color([](const career::GameState& g) { return static_cast<int>(g.carColor); }),
     point(2, 2),
-    step(3),  // no colour of its own: draws in whatever the steps before left
+    step(),  // no colour of its own: draws in whatever the steps before left
     point(4, 2),
     circle(10, 10, 3),
     fill(10, 10),

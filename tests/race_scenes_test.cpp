@@ -17,6 +17,8 @@ namespace {
 using career::GameState;
 using testing::Rig;
 
+constexpr int kGrey = platform::index(kRoadGrey);
+
 // How many pixels of a colour lie in a box.
 int count_in(const Rig& rig, int x0, int y0, int x1, int y1, int color) {
   int n = 0;
@@ -54,13 +56,13 @@ TEST(DragStrip, GrassLanesBillboardsAndLaneMarks) {
   EXPECT_EQ(rig.pixel(300, 100), 2) << "grass between the lanes";
   EXPECT_EQ(rig.pixel(50, 100), 2);
   EXPECT_EQ(rig.pixel(600, 199), 2);
-  for (int x : {100, 150, 200, 400, 450, 500}) EXPECT_EQ(rig.pixel(x, 100), 8) << x;
+  for (int x : {100, 150, 200, 400, 450, 500}) EXPECT_EQ(rig.pixel(x, 100), kGrey) << x;
   for (int x : {99, 201, 399, 501}) EXPECT_EQ(rig.pixel(x, 100), 2) << x;
   // Lane marks every third pixel from y 1, at x 110, 190, 410 and 490.
   for (int x : {110, 190, 410, 490}) {
     EXPECT_EQ(rig.pixel(x, 1), 15) << x;
-    EXPECT_EQ(rig.pixel(x, 2), 8) << x;
-    EXPECT_EQ(rig.pixel(x, 3), 8) << x;
+    EXPECT_EQ(rig.pixel(x, 2), kGrey) << x;
+    EXPECT_EQ(rig.pixel(x, 3), kGrey) << x;
     EXPECT_EQ(rig.pixel(x, 199), 15) << x;
     EXPECT_EQ(count_in(rig, x, 0, x, 199, 15), 67) << x;
   }
@@ -70,9 +72,9 @@ TEST(DragStrip, GrassLanesBillboardsAndLaneMarks) {
     EXPECT_EQ(rig.row_text(1).substr(static_cast<size_t>(column - 1), 10), std::string(10, '\xB3'));
     EXPECT_EQ(cell_color(rig, 1, column), 6);
     EXPECT_EQ(rig.row_text(4).substr(static_cast<size_t>(column - 1), 10), std::string(10, '\xB1'));
-    EXPECT_EQ(cell_color(rig, 4, column + 9), 8);
+    EXPECT_EQ(cell_color(rig, 4, column + 9), kGrey);
     for (int lamp : {1, 4, 7}) EXPECT_EQ(cell_color(rig, 3, column + lamp), 3) << column + lamp;
-    EXPECT_EQ(cell_color(rig, 3, column + 2), 8);
+    EXPECT_EQ(cell_color(rig, 3, column + 2), kGrey);
   }
   EXPECT_EQ(rig.machine.random().draws(), 3u) << "left colour, sponsor number, right colour";
   EXPECT_EQ(rig.machine.screen().scrolls(), 0);
@@ -117,10 +119,10 @@ TEST(LongRaceRoad, ADarkGreyBandOnBlackAndTheCursorOnRow20) {
   rig.machine.set_screen();
   draw_long_race_road(rig.g, rig.machine);
   EXPECT_EQ(rig.pixel(199, 100), 0);
-  EXPECT_EQ(rig.pixel(200, 100), 8);
-  EXPECT_EQ(rig.pixel(300, 0), 8);
-  EXPECT_EQ(rig.pixel(300, 199), 8);
-  EXPECT_EQ(rig.pixel(400, 150), 8);
+  EXPECT_EQ(rig.pixel(200, 100), kGrey);
+  EXPECT_EQ(rig.pixel(300, 0), kGrey);
+  EXPECT_EQ(rig.pixel(300, 199), kGrey);
+  EXPECT_EQ(rig.pixel(400, 150), kGrey);
   EXPECT_EQ(rig.pixel(401, 150), 0);
   EXPECT_EQ(rig.machine.screen().row(), 20);
 }
@@ -138,8 +140,8 @@ TEST(EraseBoxes, CoverThePictureFromDy19ToDy42) {
     rig.g.rivalY = 50;
     c.erase(rig.g, rig.machine);
     const int x0 = 100 + c.left, x1 = 100 + c.right;
-    EXPECT_EQ(count_in(rig, x0, 69, x1, 92, 8), (x1 - x0 + 1) * 24) << c.left;
-    EXPECT_EQ(count_in(rig, 0, 0, 639, 199, 8), (x1 - x0 + 1) * 24) << "nothing outside";
+    EXPECT_EQ(count_in(rig, x0, 69, x1, 92, kGrey), (x1 - x0 + 1) * 24) << c.left;
+    EXPECT_EQ(count_in(rig, 0, 0, 639, 199, kGrey), (x1 - x0 + 1) * 24) << "nothing outside";
   }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "career/rating.h"
+#include "graphics/race_scenes.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "support/fixture.h"
@@ -37,7 +38,7 @@ int red_lights(const Machine& m) {
 }
 // A pixel of the left lane that no car, figure or text ever covers.
 bool strip_drawn(const Machine& m) {
-  return m.screen().pixel(120, 195) == 8;
+  return m.screen().pixel(120, 195) == platform::index(graphics::kRoadGrey);
 }
 
 // The player at the wheel: a backend that presses keys at the moments the screen shows,

@@ -11,6 +11,8 @@
 
 namespace kiihdytys::game {
 
+using platform::Color;
+
 using career::GameState;
 using career::ScreenId;
 using career::Session;
@@ -19,18 +21,18 @@ namespace {
 struct MenuEntry {
   int row;
   const char* text;
-  int color;
+  Color color;
 };
 
 // The garage menu, at column 28; the marker's y for each entry is kMarkerLooks + 15 per entry.
 constexpr std::array<MenuEntry, 7> kMenu = {{
-    {6, "Paranna ulkonakoa", 13},
-    {8, "Tankkaa 7 mk / litra", 13},
-    {10, "Sponsorit", 13},
-    {12, "Maalauta auto 800 mk", 13},
-    {14, "Uutta tekniikkaa", 13},
-    {16, "Osta uusi auto", 13},
-    {18, "- Lahde Kisoihin -", 2},
+    {6, "Paranna ulkonakoa", Color::LightMagenta},
+    {8, "Tankkaa 7 mk / litra", Color::LightMagenta},
+    {10, "Sponsorit", Color::LightMagenta},
+    {12, "Maalauta auto 800 mk", Color::LightMagenta},
+    {14, "Uutta tekniikkaa", Color::LightMagenta},
+    {16, "Osta uusi auto", Color::LightMagenta},
+    {18, "- Lahde Kisoihin -", Color::Green},
 }};
 
 constexpr int kFuelPrice = 7;
@@ -50,17 +52,17 @@ void draw_garage(GameState& g, platform::Machine& m) {
     m.print_text(e.text, true);
   }
 
-  m.set_color(2);
+  m.set_color(Color::Green);
   m.locate(1, 2);
   m.print_text("Raha:", false);
   m.print_number(g.money, false);
   m.print_text("mk", true);
-  m.set_color(3);
+  m.set_color(Color::Cyan);
   m.locate(1, 20);
   m.print_text("Bensaa:", false);
   m.print_number(g.fuel, false);
   m.print_text("l", true);
-  m.set_color(4);
+  m.set_color(Color::Red);
   m.locate(1, 40);
   m.print_text(g.playerName, true);
 
@@ -78,17 +80,17 @@ void draw_garage(GameState& g, platform::Machine& m) {
   if (g.longTitles > 0) {
     g.figureX = 10;
     g.figureY = 10;
-    m.set_color(15);
+    m.set_color(Color::White);
     graphics::draw_trophy(g, m);
   }
   if (g.shortTitles > 0) {
     g.figureX = 30;
     g.figureY = 10;
-    m.set_color(14);
+    m.set_color(Color::Yellow);
     graphics::draw_trophy(g, m);
   }
 
-  m.set_color(10);
+  m.set_color(Color::LightGreen);
   if (g.sponsorPay > 0) {
     m.locate(22, 1);
     m.print_text(" Sponsori, " + g.sponsorName + ":", false);
@@ -97,7 +99,7 @@ void draw_garage(GameState& g, platform::Machine& m) {
   }
   print_part_levels(g, m);
 
-  m.set_color(2);
+  m.set_color(Color::Green);
   m.draw_circle(180, g.markerY, 10);
   m.flood_fill(180, g.markerY);
 }
@@ -135,7 +137,7 @@ ScreenId garage_screen(Session& s) {
   g.fuel = std::floor(g.fuel);
   m.set_screen();
   m.clear_screen();
-  m.set_color(0, 0);
+  m.set_color(Color::Black);
   g.carX = 300;
   g.carY = 10.0f;
   if (g.fuel < 0) g.fuel = 0;

@@ -4,6 +4,8 @@
 
 namespace kiihdytys::game {
 
+using platform::Color;
+
 using career::GameState;
 using career::ScreenId;
 using career::Session;
@@ -17,20 +19,20 @@ ScreenId start_up(Session& s) {
   g.fuel = 40;
 
   m.locate(5, 5);
-  m.set_color(2);
+  m.set_color(Color::Green);
   m.print_text(
       platform::utf8_to_cp437("Tämä on ensimmäinen kiihdytyspeli versio 1.0 zarnix versio"), true);
 
   // The credits: the makers, how to reach them, where the game lives. The second and third
   // lines start at column 1 and are indented with blanks.
   m.locate(15, 10);
-  m.set_color(3);
+  m.set_color(Color::Cyan);
   m.print_text("Kiihdytys-projekti 2026", true);
   m.print_text("         Palaute: projektin keskustelupalstalle", true);
   m.print_text("         Kotisivu: projektin lahdekoodivarasto", true);
 
   m.locate(10, 10);
-  m.set_color(4);
+  m.set_color(Color::Red);
   g.playerName = m.read_line("Pelaaja1:");
   if (g.playerName.empty()) g.playerName = "Pelaaja1";
 
@@ -41,7 +43,7 @@ ScreenId start_up(Session& s) {
 ScreenId completion_screen(Session& s) {
   platform::Machine& m = s.machine;
   m.clear_screen();
-  m.set_color(12);
+  m.set_color(Color::LightRed);
   m.locate(1, 1);
   m.print_text("          Onneksi olkoon " + s.state.playerName + " Olette paasseet pelin lapi",
                true);

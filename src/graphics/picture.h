@@ -12,24 +12,24 @@ namespace kiihdytys::graphics {
 // and the rows after it, up to the next step row, belong to it. Later steps overdraw earlier
 // ones, and the current colour carries over from step to step, as on the screen itself.
 //
-//   step(6, has_sponsor), color(15), circle(265, 34, 5), fill(265, 34),
-//                         color(0),  line(265, 33, 265, 35),
+//   step(has_sponsor), color(Color::White), circle(265, 34, 5), fill(265, 34),
+//                      color(Color::Black), line(265, 33, 265, 35),
 using Condition = bool (*)(const career::GameState&);
 using ColorOf = int (*)(const career::GameState&);
 
 struct PictureRow {
   enum class Kind { Step, Color, Line, Point, Circle, Fill };
   Kind kind;
-  int a = 0, b = 0, c = 0, d = 0;  // offsets; a circle's radius is c; a step's number is a
+  int a = 0, b = 0, c = 0, d = 0;  // offsets; a circle's radius is c; a colour's number is a
   Condition when = nullptr;        // Step: nullptr draws always
   ColorOf colorOf = nullptr;       // Color: nullptr means the fixed colour a
 };
 
-constexpr PictureRow step(int number, Condition when = nullptr) {
-  return {PictureRow::Kind::Step, number, 0, 0, 0, when, nullptr};
+constexpr PictureRow step(Condition when = nullptr) {
+  return {PictureRow::Kind::Step, 0, 0, 0, 0, when, nullptr};
 }
-constexpr PictureRow color(int fixed) {
-  return {PictureRow::Kind::Color, fixed, 0, 0, 0, nullptr, nullptr};
+constexpr PictureRow color(platform::Color fixed) {
+  return {PictureRow::Kind::Color, platform::index(fixed), 0, 0, 0, nullptr, nullptr};
 }
 constexpr PictureRow color(ColorOf of) {
   return {PictureRow::Kind::Color, 0, 0, 0, 0, nullptr, of};

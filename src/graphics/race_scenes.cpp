@@ -9,13 +9,15 @@
 #include "graphics/picture.h"
 
 namespace kiihdytys::graphics {
+
+using platform::Color;
 namespace {
 
 using career::GameState;
 
 // clang-format off
 constexpr auto kLongRaceRoad = std::to_array<PictureRow>({
-    step(1), color(8),
+    step(),  color(kRoadGrey),
         line(200, 0, 200, 400), line(400, 0, 400, 400), line(200, 0, 400, 0),
         line(200, 400, 400, 400),
         fill(250, 30),
@@ -23,8 +25,8 @@ constexpr auto kLongRaceRoad = std::to_array<PictureRow>({
 
 // The grass and the two lanes; the lines below the screen are clipped.
 constexpr auto kDragStripGround = std::to_array<PictureRow>({
-    step(1), color(2), fill(10, 10),
-    step(2), color(8),
+    step(),  color(Color::Green), fill(10, 10),
+    step(),  color(kRoadGrey),
         line(100, 0, 100, 200), line(200, 0, 200, 200), line(100, 0, 200, 0),
         line(100, 200, 200, 200),
         fill(150, 30),
@@ -35,14 +37,14 @@ constexpr auto kDragStripGround = std::to_array<PictureRow>({
 
 // Covers every pixel of the player's car at or below dy 19.
 constexpr auto kPlayerCarBox = std::to_array<PictureRow>({
-    step(1), color(8),
+    step(),  color(kRoadGrey),
         line(248, 19, 282, 19), line(248, 20, 248, 42), line(248, 42, 282, 42),
         line(282, 42, 282, 20),
         fill(260, 30),
 });
 
 constexpr auto kRivalCarBox = std::to_array<PictureRow>({
-    step(1), color(8),
+    step(),  color(kRoadGrey),
         line(246, 19, 284, 19), line(246, 20, 246, 42), line(246, 42, 284, 42),
         line(284, 42, 284, 20),
         fill(260, 30),
@@ -94,47 +96,47 @@ int rival_front(const GameState& g) {
 // A simpler car than the player's: no mirrors, side windows, model details or badge.
 // clang-format off
 constexpr auto kRivalCar = std::to_array<PictureRow>({
-    step(1),                      color(rival_body),
+    step(),                       color(rival_body),
         line(250, 20, 280, 20), line(250, 20, 250, 40), line(250, 40, 280, 40),
         line(280, 40, 280, 20),
         fill(270, 30),
-    step(2, look_over_20),        color(0),  line(251, 21, 279, 21), point(250, 20), point(280, 20),
-    step(3, look_over_40),        color(rival_body), line(251, 41, 279, 41),
-    step(4, look_over_60),        color(rival_body), line(255, 42, 275, 42), line(252, 19, 278, 19),
-    step(5, look_over_85),        color(rival_body),
+    step(look_over_20),           color(Color::Black), line(251, 21, 279, 21), point(250, 20), point(280, 20),
+    step(look_over_40),           color(rival_body), line(251, 41, 279, 41),
+    step(look_over_60),           color(rival_body), line(255, 42, 275, 42), line(252, 19, 278, 19),
+    step(look_over_85),           color(rival_body),
         line(249, 22, 249, 28), line(281, 28, 281, 22), line(249, 34, 249, 39),
         line(281, 39, 281, 34),
-    step(6, look_over_90),        color(rival_body),
+    step(look_over_90),           color(rival_body),
         line(248, 24, 248, 26), line(282, 26, 282, 24), line(248, 35, 248, 38),
         line(282, 38, 282, 35),
-    step(7, plain_look_over_90),  color(15),
+    step(plain_look_over_90),     color(Color::White),
         line(259, 20, 259, 42), line(271, 20, 271, 42), line(260, 20, 260, 42),
         line(270, 20, 270, 42), line(261, 20, 261, 42), line(269, 20, 269, 42),
-    step(8),                      color(rival_glass),
+    step(),                       color(rival_glass),
         line(255, 23, 275, 23), line(255, 29, 275, 29), line(254, 30, 276, 30),
         line(253, 31, 277, 31),
-    step(9),                      color(rival_front), line(253, 38, 277, 38), line(253, 39, 277, 39),
-    step(10),                     color(14),
+    step(),                       color(rival_front), line(253, 38, 277, 38), line(253, 39, 277, 39),
+    step(),                       color(Color::Yellow),
         circle(253, 38, 3), circle(277, 38, 3), fill(254, 38), fill(278, 38),
-    step(11, top_class),          color(0),  line(257, 38, 257, 33), line(273, 38, 273, 33),
-    step(12, plain_look_over_40), color(14),
+    step(top_class),              color(Color::Black), line(257, 38, 257, 33), line(273, 38, 273, 33),
+    step(plain_look_over_40),     color(Color::Yellow),
         circle(260, 38, 2), circle(270, 38, 2), fill(260, 38), fill(270, 38),
-    step(13, plain_look_over_60), color(rival_body), line(252, 37, 278, 37), line(254, 38, 276, 38),
+    step(plain_look_over_60),     color(rival_body), line(252, 37, 278, 37), line(254, 38, 276, 38),
 });
 // clang-format on
 
 // A billboard over text columns column..column+9 of rows 1..4: a brown top edge, dark-grey
 // boards and three cyan lamps on the third row.
 void draw_billboard(platform::Machine& m, int column) {
-  m.set_color(6);
+  m.set_color(Color::Brown);
   m.locate(1, column);
   m.print_text(std::string(10, '\xB3'), true);
-  m.set_color(8);
+  m.set_color(Color::DarkGrey);
   for (int row = 2; row <= 4; ++row) {
     m.locate(row, column);
     m.print_text(std::string(10, '\xB1'), true);
   }
-  m.set_color(3);
+  m.set_color(Color::Cyan);
   for (int lamp : {1, 4, 7}) {
     m.locate(3, column + lamp);
     m.print_text("\xB1", true);
@@ -196,7 +198,7 @@ void draw_drag_strip(GameState& g, platform::Machine& m) {
   m.locate(2, 71);
   m.print_text(g.promoText, true);
 
-  m.set_color(15);
+  m.set_color(Color::White);
   g.markerY = 1;
   for (int x : {110, 190, 410, 490}) {
     while (g.markerY <= 300) {
@@ -222,9 +224,9 @@ void draw_rival_car(GameState& g, platform::Machine& m) {
 void scenery_step(career::Session& s, float revs, const std::function<void()>& raceClock) {
   platform::Machine& m = s.machine;
   career::RoadsidePosts& p = s.posts;
-  m.set_color(0);
+  m.set_color(Color::Black);
   draw_posts(p, m);
-  m.set_color(2);
+  m.set_color(Color::Green);
   if (raceClock) raceClock();
   if (revs <= 3500) {
     const float speed = s.state.rating + 0.3f - revs * 0.00001f;
@@ -237,7 +239,7 @@ void scenery_step(career::Session& s, float revs, const std::function<void()>& r
       p.postX[k] = static_cast<std::int16_t>(e.xBase + std::floor(m.random_unit() * 200.0f));
     }
   }
-  m.set_color(2);
+  m.set_color(Color::Green);
   draw_posts(p, m);
 }
 

@@ -8,6 +8,9 @@
 
 namespace kiihdytys::graphics {
 
+// The road, the drag strip's lanes and the boxes that cover a car before it moves.
+inline constexpr platform::Color kRoadGrey = platform::Color::DarkGrey;
+
 // The long race's road: a dark-grey band x 200..400 over the whole height; leaves the text
 // cursor on row 20.
 void draw_long_race_road(career::GameState& g, platform::Machine& m);

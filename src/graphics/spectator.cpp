@@ -5,11 +5,13 @@
 #include "graphics/picture.h"
 
 namespace kiihdytys::graphics {
+
+using platform::Color;
 namespace {
 
 // clang-format off
 constexpr auto kSpectator = std::to_array<PictureRow>({
-    step(1), color(0),
+    step(),  color(Color::Black),
     // head
     point(101, 19),
     point(100, 20), point(101, 20), point(102, 20),

@@ -5,13 +5,15 @@
 #include "graphics/picture.h"
 
 namespace kiihdytys::graphics {
+
+using platform::Color;
 namespace {
 
 // A cup seven pixels wide: bowl, stem and foot. No colour of its own: the garage and the
 // championship screen pick the series' colour before drawing it.
 // clang-format off
 constexpr auto kTrophy = std::to_array<PictureRow>({
-    step(1),
+    step(), 
     // bowl
     point(8, 7), point(9, 7), point(10, 7), point(11, 7), point(12, 7), point(13, 7), point(14, 7),
     point(8, 8), point(9, 8), point(10, 8), point(11, 8), point(12, 8), point(13, 8), point(14, 8),

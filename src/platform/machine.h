@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/types.h"
@@ -67,6 +68,7 @@ class Machine {
   void set_screen();
   void clear_screen();
   void set_color(int foreground, int background = 0);
+  void set_color(Color foreground) { set_color(index(foreground)); }
   void locate(int row);
   void locate(int row, int column);
   void print_text(std::string_view text, bool endLine);

@@ -30,4 +30,28 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
     {255, 255, 255},
 }};
 
+// The palette's entries by name, for the colours the game sets by number.
+enum class Color : std::uint8_t {
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  LightGrey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
+};
+
+constexpr int index(Color c) {
+  return static_cast<int>(c);
+}
+
 }  // namespace kiihdytys::platform

@@ -6,32 +6,34 @@
 #include "graphics/trophy.h"
 
 namespace kiihdytys::racing {
+
+using platform::Color;
 namespace {
 
 using graphics::PictureRow;
 
 // A black disc over the trophy at its anchor; it also covers any text the cup passed over.
 constexpr auto kTrophyCover = std::to_array<PictureRow>({
-    graphics::step(1),
-    graphics::color(0),
+    graphics::step(),
+    graphics::color(Color::Black),
     graphics::circle(10, 12, 12),
     graphics::fill(10, 10),
 });
 
 struct Line {
-  int color;
+  Color color;
   const char* text;
 };
 
 constexpr std::array<Line, 8> kTexts = {{
-    {4, "         Villitsit yleison voitollasi. Mahtava kilpailu!!"},
-    {2, ""},
-    {2, nullptr},  // the winner's name
-    {2, "             Olet taman divisioonan mestari!!!"},
-    {14, "             Onneksi olkoon hienosta suorituksestasi..  "},
-    {14, ""},
-    {14, "             Mestarina, jouduit myymaan autosi koneineen"},
-    {14, "             Paivineen, Hintaan 20.000 mk"},
+    {Color::Red, "         Villitsit yleison voitollasi. Mahtava kilpailu!!"},
+    {Color::Green, ""},
+    {Color::Green, nullptr},  // the winner's name
+    {Color::Green, "             Olet taman divisioonan mestari!!!"},
+    {Color::Yellow, "             Onneksi olkoon hienosta suorituksestasi..  "},
+    {Color::Yellow, ""},
+    {Color::Yellow, "             Mestarina, jouduit myymaan autosi koneineen"},
+    {Color::Yellow, "             Paivineen, Hintaan 20.000 mk"},
 }};
 
 constexpr int kCarPrice = 20000;
@@ -79,11 +81,11 @@ void championship_screen(career::Session& s) {
     g.figureY = static_cast<std::int16_t>(g.figureY + stepY);
     // White for the long race's title, yellow for the short race's.
     if (g.stake > 9500) {
-      m.set_color(15);
+      m.set_color(Color::White);
       graphics::draw_trophy(g, m);
     }
     if (g.stake < 9500) {
-      m.set_color(14);
+      m.set_color(Color::Yellow);
       graphics::draw_trophy(g, m);
     }
     m.busy_wait(6000);

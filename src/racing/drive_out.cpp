@@ -7,6 +7,8 @@
 
 namespace kiihdytys::racing {
 
+using platform::Color;
+
 career::ScreenId drive_out(career::Session& s) {
   career::GameState& g = s.state;
   platform::Machine& m = s.machine;
@@ -14,7 +16,7 @@ career::ScreenId drive_out(career::Session& s) {
     graphics::erase_player_car(g, m);
     // Clearing the top row of the patch between the wheels leaves two thin tracks behind; on
     // cars with a dark rear band the band covers that row again and the trail stays whole.
-    m.set_color(0);
+    m.set_color(Color::Black);
     m.draw_line(g.carX + 252, g.carY + 19.0f, g.carX + 278, g.carY + 19.0f);
     g.carY += 1;
     graphics::draw_player_car(g, m);

@@ -7,6 +7,8 @@
 #include "platform/keys.h"
 
 namespace kiihdytys::racing {
+
+using platform::Color;
 namespace {
 
 using career::ScreenId;
@@ -55,10 +57,10 @@ bool accepts(const Driver& d, const career::GameState& g) {
 void draw_ladder(career::Session& s) {
   platform::Machine& m = s.machine;
   m.clear_screen();
-  m.set_color(11);
+  m.set_color(Color::LightCyan);
   m.locate(5, 22);
   m.print_text("Kiihytyskisojen 1 sarjan kilpailijat", true);
-  m.set_color(12);
+  m.set_color(Color::LightRed);
   // Row 25 never scrolls, and without a line end nothing above it moves either.
   m.locate(25, 30);
   m.print_text("Raha:", false);
@@ -79,10 +81,10 @@ void draw_race_types(career::Session& s) {
   const career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   m.clear_screen();
-  m.set_color(12, 0);
+  m.set_color(Color::LightRed);
   m.locate(5, 10);
   m.print_text("Valitse kilpailumuoto " + g.rivalName + " vastaan.", true);
-  m.set_color(14);
+  m.set_color(Color::Yellow);
   m.locate(kShortRow, 28);
   m.print_text("Lyhyt Kiihytyskilpailu  Voitto:", false);
   m.print_number(g.stake, false);
@@ -130,7 +132,7 @@ ScreenId ladder_screen(career::Session& s) {
     }
     // The player is not told whether the driver did not dare or the purse was too thin.
     m.locate(22);
-    m.set_color(2);
+    m.set_color(Color::Green);
     m.print_text("  Kilpailija ei uskalla lahtea kilpaileen,Tai sinulla ei ole tarpeeksi rahaa",
                  true);
     career::wait_key(m);

@@ -13,6 +13,8 @@
 #include "racing/championship.h"
 
 namespace kiihdytys::racing {
+
+using platform::Color;
 namespace {
 
 using career::GameState;
@@ -79,14 +81,13 @@ struct Fire {
 constexpr Fire kEngineFire{100, {{{10, 40}, {50, 80}, {90, 120}}}, std::nullopt, false};
 constexpr Fire kRivalFire{30, {{{5, 40}, {10, 80}, {20, 120}}}, 25, true};
 constexpr long kFirePause = 13000;
-constexpr int kRoadGrey = 8;
 
 void draw_fire(platform::Machine& m, const Fire& f, std::int16_t& blastSize, float x, float y) {
   do {
-    m.set_color(4);
+    m.set_color(Color::Red);
     m.draw_circle(x, y, blastSize);
     m.flood_fill(x, y);
-    m.set_color(14);
+    m.set_color(Color::Yellow);
     m.draw_circle(x, y, blastSize / 2);
     m.flood_fill(x, y);
     ++blastSize;
@@ -96,7 +97,7 @@ void draw_fire(platform::Machine& m, const Fire& f, std::int16_t& blastSize, flo
     if (blastSize == f.pauseAt) m.busy_wait(kFirePause);
   } while (blastSize <= f.lastSize);
   if (f.coverInRoadGrey) {
-    m.set_color(kRoadGrey);
+    m.set_color(graphics::kRoadGrey);
     m.draw_circle(x, y, blastSize);
     m.flood_fill(x, y);
   }
@@ -105,7 +106,7 @@ void draw_fire(platform::Machine& m, const Fire& f, std::int16_t& blastSize, flo
 // A message at the text cursor in the colour the last picture left current; when that is black
 // (the set-up's clearing, a top-class rival's car) it would not be seen, so it comes in yellow.
 void print_message(platform::Machine& m, std::string_view text) {
-  if (m.screen().color() == 0) m.set_color(14);
+  if (m.screen().color() == 0) m.set_color(Color::Yellow);
   m.print_text(text, true);
 }
 
@@ -141,9 +142,9 @@ void LongRace::set_up() {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   m.set_screen();
-  m.set_color(1, 0);
+  m.set_color(Color::Blue);
   m.clear_screen();
-  m.set_color(0, 0);
+  m.set_color(Color::Black);
 
   revs = 3600;
   steerHold = 0;
@@ -229,22 +230,22 @@ std::optional<ScreenId> LongRace::step() {
 void LongRace::status_line() {
   const GameState& g = s.state;
   platform::Machine& m = s.machine;
-  m.set_color(2);
+  m.set_color(Color::Green);
   m.locate(1, 2);
   m.print_text("Raha:", false);
   m.print_number(g.money, false);
   m.print_text("mk", true);
-  m.set_color(3);
+  m.set_color(Color::Cyan);
   m.locate(1, 20);
   m.print_text("Matkaa:", false);
   m.print_number(platform::floor_real(distanceLeft), true);
-  m.set_color(4);
+  m.set_color(Color::Red);
   m.locate(1, 40);
   m.print_text("Auton kestavyys", false);
   m.print_number(durability, true);
   // Once shown it stays: nothing else prints over row 1.
   if (g.fuel < 5) {
-    m.set_color(5);
+    m.set_color(Color::Magenta);
     m.locate(1, 62);
     m.print_text("Bensa:", false);
     m.print_number(platform::floor_real(g.fuel), false);
@@ -453,13 +454,13 @@ ScreenId LongRace::result() {
   platform::Machine& m = s.machine;
   const bool won = g.carY > g.rivalY;
   if (won) {
-    m.set_color(14);
+    m.set_color(Color::Yellow);
     m.print_text("Onneksi olkoon, Voitit", false);
     m.print_number(g.stake, false);
     m.print_text("mk", true);
     career::change_money(g, g.stake);
   } else if (g.carY < g.rivalY) {
-    m.set_color(2);
+    m.set_color(Color::Green);
     m.print_text("Havisit juuri ", false);
     m.print_number(g.stake, false);
     m.print_text("mk!!", true);

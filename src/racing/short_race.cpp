@@ -14,6 +14,8 @@
 #include "racing/championship.h"
 
 namespace kiihdytys::racing {
+
+using platform::Color;
 namespace {
 
 using career::GameState;
@@ -76,16 +78,16 @@ constexpr std::array<MarkRow, 9> kPlayerMarks = {{
 
 // The rear wheels, in black; once the race is on the rival's marks sit a pixel higher.
 constexpr auto kRearWheels = std::to_array<PictureRow>({
-    graphics::step(1),
-    graphics::color(0),
+    graphics::step(),
+    graphics::color(Color::Black),
     graphics::point(252, 19),
     graphics::point(278, 19),
     graphics::point(253, 19),
     graphics::point(277, 19),
 });
 constexpr auto kRivalRearWheelsRacing = std::to_array<PictureRow>({
-    graphics::step(1),
-    graphics::color(0),
+    graphics::step(),
+    graphics::color(Color::Black),
     graphics::point(252, 19),
     graphics::point(278, 18),
     graphics::point(253, 18),
@@ -127,9 +129,9 @@ void pace_delay(platform::Machine& m, float position) {
 void sponsor_notice(GameState& g, platform::Machine& m) {
   career::change_money(g, g.sponsorPay);
   m.clear_screen();
-  m.set_color(2);
+  m.set_color(Color::Green);
   print_at(m, 8, 20, "Ohjelman tarjoaa");
-  m.set_color(4);
+  m.set_color(Color::Red);
   print_at(m, 10, 22, g.sponsorName);
   career::wait_key(m);
 }
@@ -167,7 +169,7 @@ void roll_in(GameState& g, platform::Machine& m) {
   } while (g.carY <= kRollInStop);
   m.set_color(g.carColor);
   print_at(m, 1, 27, "  " + g.playerName + "  ");
-  m.set_color(15);
+  m.set_color(Color::White);
   print_at(m, 2, 27, "      vs       ");
   m.set_color(g.rivalColor);
   print_at(m, 3, 27, std::string(15, ' '));
@@ -190,7 +192,7 @@ bool start_lights(platform::Machine& m, std::int16_t& count) {
   print_at(m, kLightsRow, 32, "  O O O O  ");
   print_at(m, 7, 32, std::string(11, ' '));
   m.play_tone(600, 2);
-  m.set_color(4);
+  m.set_color(Color::Red);
   for (size_t light = 0; light < 3; ++light) {
     do {
       print_at(m, kLightsRow, kLightColumns[light], kLight);
@@ -208,10 +210,10 @@ bool start_lights(platform::Machine& m, std::int16_t& count) {
   count = 0;
   if (!m.poll_key().empty()) return false;
 
-  m.set_color(2);
+  m.set_color(Color::Green);
   for (int column : kLightColumns) print_at(m, kLightsRow, column, kLight);
   m.play_tone(900, 2);
-  m.set_color(14);
+  m.set_color(Color::Yellow);
   print_at(m, 1, 27, std::string(16, ' '));
   print_at(m, 2, 27, "       GO !     ");
   print_at(m, 3, 27, std::string(16, ' '));

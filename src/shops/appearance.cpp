@@ -5,6 +5,8 @@
 #include "graphics/player_car.h"
 
 namespace kiihdytys::shops {
+
+using platform::Color;
 namespace {
 
 using career::GameState;
@@ -51,10 +53,10 @@ constexpr std::array<BodyItem, 8> kItems = {{
 void draw_shop(GameState& g, platform::Machine& m) {
   m.clear_screen();
   graphics::draw_player_car(g, m);
-  m.set_color(14);
+  m.set_color(Color::Yellow);
   m.locate(3, 30);
   m.print_text("Osta tavaraa", true);
-  m.set_color(2);
+  m.set_color(Color::Green);
   int row = 6;
   for (const BodyItem& item : kItems) {
     m.locate(row, 28);

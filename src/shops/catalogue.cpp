@@ -3,11 +3,13 @@
 #include "shops/catalogues.h"
 
 namespace kiihdytys::shops {
+
+using platform::Color;
 namespace {
 
 void draw_page(const Page& page, const career::GameState& g, platform::Machine& m) {
   m.clear_screen();
-  m.set_color(11);
+  m.set_color(Color::LightCyan);
   m.locate(5, 22);
   m.print_text(page.title, true);
   // The money on the bottom row, without a line end, so nothing scrolls.

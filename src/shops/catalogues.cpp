@@ -6,6 +6,7 @@ namespace kiihdytys::shops {
 namespace {
 
 using career::GameState;
+using platform::Color;
 
 // Used parts: buying one fits it at its level, whatever was fitted before.
 constexpr auto kEngines = std::to_array<PageItem>({
@@ -126,19 +127,23 @@ constexpr auto kPowerMaximisation = std::to_array<PageItem>({
 });
 
 constexpr auto kPages = std::to_array<Page>({
-    {"Kaytetyt moottorit ilmoituspalsta", 12, kEngines, "Poistu Moottori osastolta", 12, 8},
-    {"Kaytetyt vaihdelaatikot ilmoituspalsta", 13, kGearboxes, "Poistu Vaihteisto osastolta", 13,
-     9},
-    {"Osaset liikkeen putkivarastot:", 13, kExhausts, "Pois putki osastolta", 3, 10},
-    {"Autopurkaamolta keratyt kaasuttimet", 12, kCarburettors, "Poistu Kaasutin/ruisku osastolta",
-     12, 11},
+    {"Kaytetyt moottorit ilmoituspalsta", Color::LightRed, kEngines, "Poistu Moottori osastolta",
+     Color::LightRed, 8},
+    {"Kaytetyt vaihdelaatikot ilmoituspalsta", Color::LightMagenta, kGearboxes,
+     "Poistu Vaihteisto osastolta", Color::LightMagenta, 9},
+    {"Osaset liikkeen putkivarastot:", Color::LightMagenta, kExhausts, "Pois putki osastolta",
+     Color::Cyan, 10},
+    {"Autopurkaamolta keratyt kaasuttimet", Color::LightRed, kCarburettors,
+     "Poistu Kaasutin/ruisku osastolta", Color::LightRed, 11},
     // The turbo page leaves through the gearbox page's exit text.
-    {"Kaytetyt Turbot ja coolerit ilmoituspalsta", 13, kTurbosAndCoolers,
-     "Poistu Vaihteisto osastolta", 13, 12},
-    {"Tehon maksimointi", 13, kPowerMaximisation, "Poistu muiden viritysten sivulta", 13, 13},
-    {"Kaytetyt viritysosat", 13, kOtherTuning, "Poistu muiden viritysten sivulta", 2, 14},
-    {"Kaytetyt kannet ja Nokat", 13, kHeadsAndCamshafts, "Poistu Kansien ja nokkien sivulta", 13,
-     16},
+    {"Kaytetyt Turbot ja coolerit ilmoituspalsta", Color::LightMagenta, kTurbosAndCoolers,
+     "Poistu Vaihteisto osastolta", Color::LightMagenta, 12},
+    {"Tehon maksimointi", Color::LightMagenta, kPowerMaximisation,
+     "Poistu muiden viritysten sivulta", Color::LightMagenta, 13},
+    {"Kaytetyt viritysosat", Color::LightMagenta, kOtherTuning, "Poistu muiden viritysten sivulta",
+     Color::Green, 14},
+    {"Kaytetyt kannet ja Nokat", Color::LightMagenta, kHeadsAndCamshafts,
+     "Poistu Kansien ja nokkien sivulta", Color::LightMagenta, 16},
 });
 
 float read(const PartField& field, const GameState& g) {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "career/game_state.h"
+#include "platform/palette.h"
 
 namespace kiihdytys::shops {
 
@@ -35,10 +36,10 @@ struct PageItem {
 // on rows 8, 9, ... and the exit line on the row after the last.
 struct Page {
   std::string_view title;  // colour 11, row 5, column 22
-  int color;               // the money line and the items
+  platform::Color color;   // the money line and the items
   std::span<const PageItem> items;
   std::string_view exitText;
-  int exitColor;
+  platform::Color exitColor;
   int departmentRow;  // the department's line that opens the page
 
   int exit_row() const { return kFirstRow + static_cast<int>(items.size()); }

@@ -6,6 +6,8 @@
 #include "shops/car_models.h"
 
 namespace kiihdytys::shops {
+
+using platform::Color;
 namespace {
 
 using career::ScreenId;
@@ -44,18 +46,18 @@ constexpr std::int16_t kGarageFirstEntry = 45;
 
 void draw_dealership(const career::GameState& g, platform::Machine& m) {
   m.clear_screen();
-  m.set_color(2);
+  m.set_color(Color::Green);
   m.locate(1, 24);
   m.print_text("---- Osta uusi auto ----", true);
-  m.set_color(6);
+  m.set_color(Color::Brown);
   for (int i = 0; i < static_cast<int>(kPriceLines.size()); ++i) {
     m.locate(kFirstRow + i, 4);
     m.print_text(kPriceLines[static_cast<size_t>(i)], true);
   }
-  m.set_color(14);
+  m.set_color(Color::Yellow);
   m.locate(kExitRow, 4);
   m.print_text("Poistu autokaupasta                       Poistu autokaupasta", true);
-  m.set_color(13);
+  m.set_color(Color::LightMagenta);
   m.locate(24, 20);
   // No line end on row 24: it would scroll the list up.
   m.print_text(" Rahatilanteesi:", false);

@@ -6,6 +6,8 @@
 #include "shops/car_models.h"
 
 namespace kiihdytys::shops {
+
+using platform::Color;
 namespace {
 
 using career::ScreenId;
@@ -15,12 +17,12 @@ constexpr int kNoRow = 11;
 
 void draw_sale(const career::GameState& g, std::int16_t offer, platform::Machine& m) {
   m.clear_screen();
-  m.set_color(5);
+  m.set_color(Color::Magenta);
   m.locate(5, 19);
   m.print_text("  - Myy autosi -", true);
-  m.set_color(3);
+  m.set_color(Color::Cyan);
   m.print_text("                 Autosi " + g.carName, true);
-  m.set_color(4);
+  m.set_color(Color::Red);
   m.print_text("         Sinulle tarjotaan autostasi ", false);
   m.print_number(offer, false);
   m.print_text("mk Myytko auton", true);

@@ -11,6 +11,8 @@
 #include "platform/convert.h"
 
 namespace kiihdytys::shops {
+
+using platform::Color;
 namespace {
 
 using career::GameState;
@@ -32,7 +34,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   m.clear_screen();
-  m.set_color(11);
+  m.set_color(Color::LightCyan);
   m.locate(4, 10);
   career::compute_rating(g);
   g.sponsorBonus = career::appearancePoints(g);
@@ -55,7 +57,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
   m.locate(2, 19);
   m.print_text(g.promoText, true);
 
-  m.set_color(15, 0);
+  m.set_color(Color::White);
   m.locate(8, 28);
   m.print_text("Kylla, suostun tarjoukseen", true);
   m.locate(9, 28);

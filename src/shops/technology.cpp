@@ -9,11 +9,13 @@
 #include "shops/catalogues.h"
 
 namespace kiihdytys::shops {
+
+using platform::Color;
 namespace {
 
 struct MenuLine {
   const char* text;
-  int color;
+  Color color;
 };
 
 constexpr int kFirstRow = 8;
@@ -22,16 +24,16 @@ constexpr int kExitRow = 17;
 
 // Rows 8..17 at column 28.
 constexpr std::array<MenuLine, 10> kMenu = {{
-    {"Moottorit", 9},
-    {"Vaihdelaatikot", 9},
-    {"Putkistot", 9},
-    {"Kaasuttimet/ruiskut", 9},
-    {"Turbot/Jaahdyttimet", 9},
-    {"Loppuun virittaminen", 9},
-    {"Muut Kevennys/viritys Osat", 9},
-    {"Auton kevennys   500 mk/kerta (max 5X)", 9},
-    {"Kannet/nokka-akselistot", 9},
-    {"Poistu tekniikka osastolta", 14},
+    {"Moottorit", Color::LightBlue},
+    {"Vaihdelaatikot", Color::LightBlue},
+    {"Putkistot", Color::LightBlue},
+    {"Kaasuttimet/ruiskut", Color::LightBlue},
+    {"Turbot/Jaahdyttimet", Color::LightBlue},
+    {"Loppuun virittaminen", Color::LightBlue},
+    {"Muut Kevennys/viritys Osat", Color::LightBlue},
+    {"Auton kevennys   500 mk/kerta (max 5X)", Color::LightBlue},
+    {"Kannet/nokka-akselistot", Color::LightBlue},
+    {"Poistu tekniikka osastolta", Color::Yellow},
 }};
 
 constexpr int kLighteningPrice = 500;
@@ -39,7 +41,7 @@ constexpr float kMostCuts = 5;
 
 void draw_department(career::GameState& g, platform::Machine& m) {
   m.clear_screen();
-  m.set_color(13);
+  m.set_color(Color::LightMagenta);
   m.locate(5, 28);
   m.print_text("Uutta tekniikkaa", true);
   int row = kFirstRow;
