@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "career/rating.h"
+#include "game/status_line.h"
 #include "graphics/player_car.h"
 #include "graphics/trophy.h"
 #include "platform/convert.h"
@@ -52,16 +53,8 @@ void draw_garage(GameState& g, platform::Machine& m) {
     m.print_text(e.text, true);
   }
 
-  m.set_color(Color::Green);
-  m.locate(1, 2);
-  m.print_text("Raha:", false);
-  m.print_number(g.money, false);
-  m.print_text("mk", true);
-  m.set_color(Color::Cyan);
-  m.locate(1, 20);
-  m.print_text("Bensaa:", false);
-  m.print_number(g.fuel, false);
-  m.print_text("l", true);
+  print_status(m, Color::Green, 2, "Raha:", g.money, "mk");
+  print_status(m, Color::Cyan, 20, "Bensaa:", g.fuel, "l");
   m.set_color(Color::Red);
   m.locate(1, 40);
   m.print_text(g.playerName, true);
@@ -167,6 +160,11 @@ ScreenId garage_screen(Session& s) {
   }
 }
 
+ScreenId back_to_garage(GameState& g) {
+  g.markerY = kMarkerLooks;
+  return ScreenId::garage_screen;
+}
+
 ScreenId garage_choose(Session& s) {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
@@ -180,7 +178,7 @@ ScreenId garage_choose(Session& s) {
   }
   if (g.markerY == kMarkerSponsors) {
     g.cursorRow = 8;
-    g.markerY = static_cast<std::int16_t>(std::floor(m.random_unit() * 19.0f) + 1);
+    g.markerY = static_cast<std::int16_t>(m.random_whole(19) + 1);
     return ScreenId::sponsor_screen;
   }
   if (g.markerY == kMarkerPaint && car && g.money > kPaintPrice) {

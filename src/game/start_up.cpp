@@ -1,5 +1,6 @@
 #include "game/start_up.h"
 
+#include "game/garage.h"
 #include "platform/cp437.h"
 
 namespace kiihdytys::game {
@@ -36,8 +37,7 @@ ScreenId start_up(Session& s) {
   g.playerName = m.read_line("Pelaaja1:");
   if (g.playerName.empty()) g.playerName = "Pelaaja1";
 
-  g.markerY = 45;
-  return ScreenId::garage_screen;
+  return back_to_garage(g);
 }
 
 ScreenId completion_screen(Session& s) {

@@ -144,7 +144,7 @@ void draw_billboard(platform::Machine& m, int column) {
 }
 
 int random_color(platform::Machine& m) {
-  return static_cast<int>(std::floor(m.random_unit() * 14.0f)) + 1;
+  return static_cast<int>(m.random_whole(14)) + 1;
 }
 
 // The posts re-enter below the screen: left of the road for posts 1 and 4, right of it for
@@ -188,7 +188,7 @@ void draw_drag_strip(GameState& g, platform::Machine& m) {
   }
 
   draw_billboard(m, 71);
-  g.markerY = static_cast<std::int16_t>(std::floor(m.random_unit() * 50.0f) + 1);
+  g.markerY = static_cast<std::int16_t>(m.random_whole(50) + 1);
   m.set_color(random_color(m));
   if (g.markerY <= static_cast<int>(career::sponsorBillboardNames.size())) {
     g.promoText = career::sponsorBillboardNames[static_cast<size_t>(g.markerY - 1)];
@@ -236,7 +236,7 @@ void scenery_step(career::Session& s, float revs, const std::function<void()>& r
     const auto k = static_cast<size_t>(e.index);
     if (p.postY[k] < 1) {
       p.postY[k] = e.y;
-      p.postX[k] = static_cast<std::int16_t>(e.xBase + std::floor(m.random_unit() * 200.0f));
+      p.postX[k] = static_cast<std::int16_t>(e.xBase + m.random_whole(200));
     }
   }
   m.set_color(Color::Green);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,8 @@ class Machine {
   void beep();
 
   float random_unit() { return random_.next(); }
+  // A whole number 0 <= k < n drawn as floor(random_unit() * n), in single precision.
+  float random_whole(float n) { return std::floor(random_unit() * n); }
 
   // A counted empty loop from 1 to count; a wait point even when it counts nothing.
   void busy_wait(long count);

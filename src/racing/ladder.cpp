@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "career/menu_cursor.h"
 #include "career/wait_key.h"
 #include "platform/keys.h"
 
@@ -108,16 +109,7 @@ ScreenId ladder_screen(career::Session& s) {
   draw_ladder(s);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (key == platform::kKeyUp && row > kFirstRow) {
-      --row;
-      m.play_tone(40, 1);
-      return ScreenId::ladder_screen;
-    }
-    if (key == platform::kKeyDown && row < kBackRow) {
-      ++row;
-      m.play_tone(40, 1);
-      return ScreenId::ladder_screen;
-    }
+    if (career::move_cursor(m, key, row, kFirstRow, kBackRow)) return ScreenId::ladder_screen;
     if (key != platform::kKeySpace) continue;
     s.entry.typeRow = kShortRow;
     if (row == kBackRow) return ScreenId::garage_screen;
@@ -147,14 +139,7 @@ ScreenId race_type_screen(career::Session& s) {
   draw_race_types(s);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (key == platform::kKeyUp && row > kShortRow) {
-      --row;
-      m.play_tone(40, 1);
-      return ScreenId::race_type_screen;
-    }
-    if (key == platform::kKeyDown && row < kOtherDriverRow) {
-      ++row;
-      m.play_tone(40, 1);
+    if (career::move_cursor(m, key, row, kShortRow, kOtherDriverRow)) {
       return ScreenId::race_type_screen;
     }
     if (key != platform::kKeySpace) continue;

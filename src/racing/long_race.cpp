@@ -6,6 +6,7 @@
 #include "career/rating.h"
 #include "career/wait_key.h"
 #include "game/garage.h"
+#include "game/status_line.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
 #include "platform/convert.h"
@@ -110,11 +111,6 @@ void print_message(platform::Machine& m, std::string_view text) {
   m.print_text(text, true);
 }
 
-ScreenId back_to_garage(GameState& g) {
-  g.markerY = game::kMarkerLooks;
-  return ScreenId::garage_screen;
-}
-
 }  // namespace
 
 std::optional<std::int16_t> min_revs(float rating) {
@@ -154,7 +150,7 @@ void LongRace::set_up() {
   rivalDurability = 40;
 
   // The faster the rival, the more its car is dressed up and the more it takes.
-  int look = static_cast<int>(std::floor(m.random_unit() * 80.0f)) + 1;
+  int look = static_cast<int>(m.random_whole(80)) + 1;
   if (g.rivalPace > 0.5f) look += 10;
   if (g.rivalPace > 1.0f) {
     look += 20;
@@ -171,7 +167,7 @@ void LongRace::set_up() {
   g.rivalLook = static_cast<std::int16_t>(look);
   // Never the road's dark grey.
   do {
-    g.rivalColor = static_cast<std::int16_t>(std::floor(m.random_unit() * 15.0f) + 1);
+    g.rivalColor = static_cast<std::int16_t>(m.random_whole(15) + 1);
   } while (g.rivalColor == 8);
 
   distanceLeft = 40;
@@ -230,19 +226,9 @@ std::optional<ScreenId> LongRace::step() {
 void LongRace::status_line() {
   const GameState& g = s.state;
   platform::Machine& m = s.machine;
-  m.set_color(Color::Green);
-  m.locate(1, 2);
-  m.print_text("Raha:", false);
-  m.print_number(g.money, false);
-  m.print_text("mk", true);
-  m.set_color(Color::Cyan);
-  m.locate(1, 20);
-  m.print_text("Matkaa:", false);
-  m.print_number(platform::floor_real(distanceLeft), true);
-  m.set_color(Color::Red);
-  m.locate(1, 40);
-  m.print_text("Auton kestavyys", false);
-  m.print_number(durability, true);
+  game::print_status(m, Color::Green, 2, "Raha:", g.money, "mk");
+  game::print_status(m, Color::Cyan, 20, "Matkaa:", platform::floor_real(distanceLeft));
+  game::print_status(m, Color::Red, 40, "Auton kestavyys", durability);
   // Once shown it stays: nothing else prints over row 1.
   if (g.fuel < 5) {
     m.set_color(Color::Magenta);
@@ -340,9 +326,8 @@ std::optional<ScreenId> LongRace::crash_player() {
   }
   graphics::draw_player_car(g, m);
   graphics::draw_rival_car(g, m);
-  rivalDurability =
-      static_cast<std::int16_t>(rivalDurability - (std::floor(m.random_unit() * 2.0f) + 1));
-  durability = static_cast<std::int16_t>(durability - (std::floor(m.random_unit() * 2.0f) + 1));
+  rivalDurability = static_cast<std::int16_t>(rivalDurability - (m.random_whole(2) + 1));
+  durability = static_cast<std::int16_t>(durability - (m.random_whole(2) + 1));
   if (durability < 1) return engine_failure();
   if (rivalDurability < 1) rival_crash();
   return std::nullopt;
@@ -360,7 +345,7 @@ ScreenId LongRace::engine_failure() {
   career::wait_key(m);
   g.engineLevel = 0;  // a new engine must be bought before the next race
   career::change_money(g, -g.stake);
-  return back_to_garage(g);
+  return game::back_to_garage(g);
 }
 
 void LongRace::rival_crash() {
@@ -473,7 +458,7 @@ ScreenId LongRace::result() {
     ++g.longTitles;
     championship_screen(s);
   }
-  return back_to_garage(g);
+  return game::back_to_garage(g);
 }
 
 ScreenId LongRace::out_of_fuel() {
@@ -483,7 +468,7 @@ ScreenId LongRace::out_of_fuel() {
   career::wait_key(m);
   career::change_money(g, -g.stake);
   g.fuel = 0;
-  return back_to_garage(g);
+  return game::back_to_garage(g);
 }
 
 ScreenId long_race(career::Session& s) {

@@ -102,10 +102,6 @@ void tyre_marks(const std::array<MarkRow, N>& rows, const std::array<PictureRow,
   }
 }
 
-float floor_unit(platform::Machine& m, float n) {
-  return std::floor(m.random_unit() * n);
-}
-
 void engine_start(platform::Machine& m) {
   for (const ToneStep& t : kEngineStart) m.play_tone(t.hz, t.ticks);
 }
@@ -138,17 +134,17 @@ void sponsor_notice(GameState& g, platform::Machine& m) {
 
 // One figure at a random place of a band; figureY runs 10..309, mostly below the screen.
 void spectator(GameState& g, platform::Machine& m, float xSpan, int xFirst) {
-  g.figureX = static_cast<std::int16_t>(floor_unit(m, xSpan) + static_cast<float>(xFirst));
-  g.figureY = static_cast<std::int16_t>(floor_unit(m, 300) + 10);
+  g.figureX = static_cast<std::int16_t>(m.random_whole(xSpan) + static_cast<float>(xFirst));
+  g.figureY = static_cast<std::int16_t>(m.random_whole(300) + 10);
   graphics::draw_spectator(g, m);
 }
 
 // The rival's colour, never the lanes' dark grey, and looks that grow with the rival's pace.
 void dress_rival(GameState& g, platform::Machine& m) {
   do {
-    g.rivalColor = static_cast<std::int16_t>(floor_unit(m, 15) + 1);
+    g.rivalColor = static_cast<std::int16_t>(m.random_whole(15) + 1);
   } while (g.rivalColor == 8);
-  int look = static_cast<int>(floor_unit(m, 40)) + 1;
+  int look = static_cast<int>(m.random_whole(40)) + 1;
   if (g.rivalPace > 0.4f) look += 10;
   if (g.rivalPace > 0.8f) look += 20;
   if (g.rivalPace > 1.0f) look += 30;
@@ -227,11 +223,6 @@ platform::Text wait_for_key(platform::Machine& m) {
   }
 }
 
-ScreenId back_to_garage(GameState& g) {
-  g.markerY = game::kMarkerLooks;
-  return ScreenId::garage_screen;
-}
-
 enum class Outcome { Racing, Won, Lost, Level };
 
 Outcome outcome(const GameState& g) {
@@ -278,7 +269,7 @@ ScreenId won(career::Session& s) {
     championship_screen(s);  // its picture stays while the last key is awaited
   }
   g.promoText = wait_for_key(m);
-  return back_to_garage(g);
+  return game::back_to_garage(g);
 }
 
 // Level at the line: the stake is shared.
@@ -290,7 +281,7 @@ ScreenId level(GameState& g, platform::Machine& m) {
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   career::change_money(g, static_cast<int>(std::floor(static_cast<float>(g.stake) / 2.0f)));
   g.promoText = wait_for_key(m);
-  return back_to_garage(g);
+  return game::back_to_garage(g);
 }
 
 ScreenId lost(GameState& g, platform::Machine& m) {
@@ -301,7 +292,7 @@ ScreenId lost(GameState& g, platform::Machine& m) {
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   wait_for_key(m);
   career::change_money(g, -g.stake);
-  return back_to_garage(g);
+  return game::back_to_garage(g);
 }
 
 }  // namespace
@@ -352,7 +343,7 @@ ScreenId short_race(career::Session& s) {
   if (!start_lights(m, crowdCount)) return false_start(s);
 
   // One start in five the rival gets away better.
-  std::int16_t leadPos = static_cast<std::int16_t>(floor_unit(m, 5) + 1);
+  std::int16_t leadPos = static_cast<std::int16_t>(m.random_whole(5) + 1);
   if (leadPos == 2) g.rivalPace += 0.4f;
   if (g.rivalPace < 0) g.rivalPace = 0.1f;
 
@@ -368,7 +359,7 @@ ScreenId short_race(career::Session& s) {
     if (g.rivalY > kFinish && g.carY < kFinish + 1) {
       // The rival finished before the player ever started: the stake goes without a word.
       career::change_money(g, -g.stake);
-      return back_to_garage(g);
+      return game::back_to_garage(g);
     }
   }
 
@@ -413,7 +404,7 @@ ScreenId false_start(career::Session& s) {
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   wait_for_key(m);
   career::change_money(g, -g.stake);
-  return back_to_garage(g);
+  return game::back_to_garage(g);
 }
 
 }  // namespace kiihdytys::racing

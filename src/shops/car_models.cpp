@@ -113,7 +113,7 @@ const CarModel* car_model_at(int row, int column) {
 
 void resetCarParts(career::GameState& g, platform::Machine& m) {
   // Drawn on every purchase and sale, also for the cars that then bring their own colour.
-  g.carColor = static_cast<std::int16_t>(std::floor(m.random_unit() * 15.0f) + 1);
+  g.carColor = static_cast<std::int16_t>(m.random_whole(15) + 1);
   g.engineLevel = g.carbLevel = g.exhaustLevel = g.turboLevel = 0;
   g.coolerLevel = g.headLevel = g.camLevel = g.weightCuts = 0;
   g.gearboxLevel = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "career/menu_cursor.h"
 #include "platform/keys.h"
 #include "shops/car_models.h"
 
@@ -86,14 +87,7 @@ ScreenId dealership_screen(career::Session& s) {
   draw_dealership(g, m);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (key == platform::kKeyUp && g.cursorRow > kFirstRow) {
-      --g.cursorRow;
-      m.play_tone(40, 0.1);
-      return ScreenId::dealership_screen;
-    }
-    if (key == platform::kKeyDown && g.cursorRow < kExitRow) {
-      ++g.cursorRow;
-      m.play_tone(40, 0.1);
+    if (career::move_cursor(m, key, g.cursorRow, kFirstRow, kExitRow, 0.1)) {
       return ScreenId::dealership_screen;
     }
     if (key == platform::kKeyRight || key == platform::kKeyLeft) {

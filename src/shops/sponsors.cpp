@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "career/appearance_points.h"
+#include "career/menu_cursor.h"
 #include "career/rating.h"
 #include "career/sponsor_names.h"
 #include "career/wait_key.h"
@@ -23,9 +24,8 @@ constexpr float kMarksPerPoint = 26;  // mk per drag race for each point of rati
 
 // Every way out puts the garage marker back on its first entry and forgets the looks counted.
 career::ScreenId close(GameState& g) {
-  g.markerY = game::kMarkerLooks;
   g.sponsorBonus = 0;
-  return career::ScreenId::garage_screen;
+  return game::back_to_garage(g);
 }
 
 }  // namespace
@@ -44,8 +44,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
   if (worth < 2 || !g.owns_car()) {
     m.print_text("Sinun autosi on niin surkea, ettei kukaan halua sponsoroida sinua..", true);
     career::wait_key(m);
-    g.markerY = game::kMarkerLooks;
-    return career::ScreenId::garage_screen;
+    return game::back_to_garage(g);
   }
   // The offer is shown as it is; the contract keeps it rounded.
   m.print_text("      Tarjoaa sinulle ", false);
@@ -53,7 +52,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
   m.print_text("mk:n sponsorointia / jokainen kiihytyskisa", true);
 
   g.promoText = platform::Text(career::sponsorNames[static_cast<size_t>(g.markerY - 1)]);
-  m.set_color(static_cast<int>(std::floor(m.random_unit() * 14.0f)) + 1);
+  m.set_color(static_cast<int>(m.random_whole(14)) + 1);
   m.locate(2, 19);
   m.print_text(g.promoText, true);
 
@@ -70,14 +69,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
 
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (key == platform::kKeyUp && g.cursorRow > kAcceptRow) {
-      --g.cursorRow;
-      m.play_tone(40, 1);
-      return career::ScreenId::sponsor_screen;
-    }
-    if (key == platform::kKeyDown && g.cursorRow < kCancelRow) {
-      ++g.cursorRow;
-      m.play_tone(40, 1);
+    if (career::move_cursor(m, key, g.cursorRow, kAcceptRow, kCancelRow)) {
       return career::ScreenId::sponsor_screen;
     }
     if (key != platform::kKeySpace) continue;

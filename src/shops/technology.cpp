@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "career/menu_cursor.h"
 #include "career/rating.h"
 #include "game/garage.h"
 #include "graphics/engine_bay.h"
@@ -80,20 +81,12 @@ career::ScreenId technology_screen(career::Session& s) {
   draw_department(g, m);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (key == platform::kKeyUp && g.cursorRow > kFirstRow) {
-      --g.cursorRow;
-      m.play_tone(40, 1);
-      return career::ScreenId::technology_screen;
-    }
-    if (key == platform::kKeyDown && g.cursorRow < kExitRow) {
-      ++g.cursorRow;
-      m.play_tone(40, 1);
+    if (career::move_cursor(m, key, g.cursorRow, kFirstRow, kExitRow)) {
       return career::ScreenId::technology_screen;
     }
     if (key != platform::kKeySpace) continue;
     if (g.cursorRow == kExitRow) {
-      g.markerY = game::kMarkerLooks;
-      return career::ScreenId::garage_screen;
+      return game::back_to_garage(g);
     }
     if (g.cursorRow == kLighteningRow) {
       if (g.weightCuts < kMostCuts && g.money > kLighteningPrice) {
