@@ -202,7 +202,7 @@ struct Paint : ::testing::Test {
     rig.machine.keep_tone_log(true);
   }
   // One pass of the paint screen with these keys.
-  ScreenId press(std::initializer_list<std::string_view> keys) {
+  Rig::StepEnd press(std::initializer_list<std::string_view> keys) {
     rig.feed(keys);
     return rig.step(ScreenId::paint_screen);
   }
@@ -210,11 +210,11 @@ struct Paint : ::testing::Test {
 };
 
 TEST_F(Paint, ColoursAreTriedOnTheGarageCarAndSpaceKeepsOne) {
-  EXPECT_EQ(press({}), ScreenId::paint_screen);
+  EXPECT_TRUE(press({}).stopped) << "drawn, and waiting for a key";
   EXPECT_EQ(body(), 0) << "the first colour tried is 0";
   EXPECT_EQ(text_at(rig, 6, 28, "Paranna ulkonakoa"), "Paranna ulkonakoa")
       << "the garage stays under the car";
-  EXPECT_EQ(press({kKeyDown}), ScreenId::paint_screen) << "Down from 0 keeps polling";
+  EXPECT_TRUE(press({kKeyDown}).stopped) << "Down from 0 keeps polling";
   EXPECT_EQ(rig.g.cursorColumn, 0);
   rig.g.cursorColumn = 7;
   EXPECT_EQ(press({kKeyUp}), ScreenId::paint_screen);
@@ -231,7 +231,7 @@ TEST_F(Paint, ColoursAreTriedOnTheGarageCarAndSpaceKeepsOne) {
 TEST_F(Paint, UpStopsAt15AndStripesComeAndGoFree) {
   rig.g.cursorColumn = 15;
   press({});
-  EXPECT_EQ(press({kKeyUp}), ScreenId::paint_screen);
+  EXPECT_TRUE(press({kKeyUp}).stopped) << "Up at 15 keeps polling";
   EXPECT_EQ(rig.g.cursorColumn, 15);
   EXPECT_EQ(press({kKeyRight}), ScreenId::paint_screen);
   EXPECT_EQ(rig.g.stripes, 1);

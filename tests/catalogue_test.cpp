@@ -142,7 +142,7 @@ TEST(Catalogues, TheCursorStopsOnRow8AndOnTheExitRow) {
   rig.g.cursorRow = 8;  // engines, exit on row 17
   rig.feed({kKeyUp});
   for (int i = 0; i < 12; ++i) rig.feed({kKeyDown});
-  EXPECT_EQ(rig.step(ScreenId::catalogue_screen), ScreenId::catalogue_screen);
+  EXPECT_TRUE(rig.step(ScreenId::catalogue_screen).stopped) << "the page moves its cursor in place";
   EXPECT_EQ(rig.g.cursorRow, 17);
   EXPECT_EQ(tones_at(rig, 40), 9) << "a tone for each row moved, none at either end";
   EXPECT_EQ(rig.row_text(17).substr(24), "\xAF  Poistu Moottori osastolta");

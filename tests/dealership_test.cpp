@@ -100,7 +100,12 @@ TEST(Dealership, CursorMovesWithItsTonesAndStopsAtRowsTwoAndTwentyThree) {
     rig.machine.keep_tone_log(true);
     open_dealership(rig, 10000, c.row, c.column);
     rig.feed({c.key, "x"});
-    EXPECT_EQ(rig.step(ScreenId::dealership_screen), ScreenId::dealership_screen);
+    const auto next = rig.step(ScreenId::dealership_screen);
+    if (c.tones.empty()) {
+      EXPECT_TRUE(next.stopped) << c.row;
+    } else {
+      EXPECT_EQ(next, ScreenId::dealership_screen) << c.row;
+    }
     EXPECT_EQ(rig.g.cursorRow, c.rowAfter) << c.row;
     EXPECT_EQ(rig.g.cursorColumn, c.columnAfter) << c.row;
     std::vector<double> hz;

@@ -329,7 +329,7 @@ TEST(Garage, BothTitlesShowTheCompletionScreenAndEndTheGame) {
 
   Rig one;
   one.g.longTitles = 1;
-  EXPECT_EQ(one.step(ScreenId::garage_screen), ScreenId::garage_screen);
+  EXPECT_TRUE(one.step(ScreenId::garage_screen).stopped) << "the garage waits for a key";
   EXPECT_FALSE(one.machine.ended());
 }
 

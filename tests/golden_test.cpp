@@ -2,16 +2,17 @@
 // pictures after a deliberate change, run the tests with KIIHDYTYS_UPDATE_GOLDEN=1 and look at
 // every picture that changed before committing it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/replay/png_image.h"
 #include "app/replay/replay.h"
 #include "platform/palette.h"
+#include "support/replays.h"
 
 namespace kiihdytys {
 namespace {
@@ -27,17 +28,11 @@ struct Pin {
 };
 
 struct GoldenCase {
-  const char* script;
-  const char* shot;
-  std::vector<Pin> pins;  // pixels that the screens' own coordinates fix
+  std::string script;
+  std::string shot;
 };
 
-std::string read_text(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+const std::map<std::string, std::vector<Pin>, std::less<>>& pins();
 
 bool updating() {
   const char* v = std::getenv("KIIHDYTYS_UPDATE_GOLDEN");
@@ -45,31 +40,24 @@ bool updating() {
 }
 
 void PrintTo(const GoldenCase& c, std::ostream* os) {
-  *os << c.shot;
+  *os << c.script << ": " << c.shot;
 }
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Golden, ScreenMatchesTheStoredPicture) {
   const GoldenCase& c = GetParam();
-  // A folder of its own: ctest runs the cases side by side, and other builds may run them too.
-  const fs::path work = fs::temp_directory_path() / ("kiihdytys-golden-" + std::string(c.shot) +
-                                                     "-" + std::to_string(::getpid()));
-  fs::create_directories(work);
-  const fs::path here = fs::current_path();
-  fs::current_path(work);
-  std::string error;
-  auto script = replay::parse_script(read_text(kTestDir / "replays" / c.script), error);
-  ASSERT_TRUE(script) << error;
-  const auto outcome = replay::run_script(*script);
-  fs::current_path(here);
+  const auto row = pins().find(c.shot);
+  ASSERT_NE(row, pins().end()) << c.shot << " needs a row of pinned pixels in this file";
+  const auto [outcome, work] = testing::play_replay(c.script);
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.error;
 
+  std::string error;
   replay::RgbImage shot;
   ASSERT_TRUE(replay::read_png(work / c.shot, shot, &error)) << error;
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 200);
-  for (const Pin& p : c.pins) {
+  for (const Pin& p : row->second) {
     const platform::Rgb got = shot.pixels[static_cast<size_t>(p.y * 640 + p.x)];
     const platform::Rgb want = platform::kPalette[static_cast<size_t>(p.color)];
     EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
@@ -107,9 +95,10 @@ int cell_y(int row) {
   return 8 * (row - 1);
 }
 
-const GoldenCase kCases[] = {
-    {"title_screen.txt",
-     "title_screen.png",
+// The pixels that each golden picture's screen fixes by its own coordinates, by picture. Every
+// picture a script in tests/replays takes is a golden and needs its row here.
+const std::map<std::string, std::vector<Pin>, std::less<>> kPins = {
+    {"title_screen.png",
      {
          {cell_x(6) + 1, cell_y(5), 2, "a dot of the title's first ä (row 5, column 6)"},
          {cell_x(6) + 3, cell_y(5), 0, "between the two dots of ä"},
@@ -118,12 +107,10 @@ const GoldenCase kCases[] = {
          {cell_x(13) + 3, cell_y(10) + 4, 4, "an 'a' of the red prompt 'Pelaaja1:'"},
          {cell_x(10) + 1, cell_y(15) + 2, 3, "the credit line in cyan at row 15, column 10"},
      }},
-    {"title_screen.txt",
-     "title_typed.png",
+    {"title_typed.png",
      {{cell_x(21) + 1, cell_y(10), 4, "a dot of the typed Ä after 'Pelaaja1:? '"},
       {cell_x(21) + 3, cell_y(10), 0, "between the dots of Ä"}}},
-    {"new_garage.txt",
-     "new_garage.png",
+    {"new_garage.png",
      {
          {180, 45, 2, "the marker's centre"},
          {170, 45, 2, "the marker's left edge, radius 10"},
@@ -134,14 +121,12 @@ const GoldenCase kCases[] = {
          {cell_x(2) + 1, cell_y(1) + 1, 2, "'R' of the money label at row 1, column 2"},
          {cell_x(2) + 1, cell_y(23) + 1, 10, "'M' of the status panel"},
      }},
-    {"new_garage.txt",
-     "new_garage_marker.png",
+    {"new_garage_marker.png",
      {{180, 75, 2, "the marker on 'Sponsorit'"}, {180, 45, 0, "no marker left behind"}}},
     // The technology department's pages: title at row 5, column 22 in colour 11; items from
     // row 8 and "Raha:" at row 25, column 30 in the page's colour; the exit line and the cursor
     // (column 25, on the department's row) in the exit colour.
-    {"shops_pages.txt",
-     "page_engines.png",
+    {"page_engines.png",
      {
          {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
          {cell_x(25), cell_y(8) + 1, 12, "the cursor on the first engine"},
@@ -150,8 +135,7 @@ const GoldenCase kCases[] = {
          {cell_x(28) + 1, cell_y(18), 0, "nothing below the exit line"},
          {cell_x(30) + 1, cell_y(25), 12, "'R' of 'Raha:' on the bottom row"},
      }},
-    {"shops_pages.txt",
-     "page_gearboxes.png",
+    {"page_gearboxes.png",
      {
          {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
          {cell_x(25), cell_y(9) + 1, 13, "the cursor on the second line"},
@@ -159,8 +143,7 @@ const GoldenCase kCases[] = {
          {cell_x(28) + 1, cell_y(15), 13, "'P' of the exit line on row 15"},
          {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
      }},
-    {"shops_pages.txt",
-     "page_exhausts.png",
+    {"page_exhausts.png",
      {
          {cell_x(22) + 2, cell_y(5), 11, "'O' of the title"},
          {cell_x(25), cell_y(10) + 1, 3, "the cursor in the exit line's cyan"},
@@ -168,24 +151,21 @@ const GoldenCase kCases[] = {
          {cell_x(28) + 1, cell_y(15), 3, "'P' of 'Pois putki osastolta' in cyan"},
          {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
      }},
-    {"shops_pages.txt",
-     "page_carburettors.png",
+    {"page_carburettors.png",
      {
          {cell_x(22) + 3, cell_y(5), 11, "'A' of the title"},
          {cell_x(25), cell_y(11) + 1, 12, "the cursor on the fourth line"},
          {cell_x(28) + 1, cell_y(17), 12, "'P' of the exit line on row 17"},
          {cell_x(30) + 1, cell_y(25), 12, "'R' of 'Raha:'"},
      }},
-    {"shops_pages.txt",
-     "page_turbos.png",
+    {"page_turbos.png",
      {
          {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
          {cell_x(25), cell_y(12) + 1, 13, "the cursor on the fifth line"},
          {cell_x(28) + 1, cell_y(15), 13, "'P' of the gearboxes' exit text on row 15"},
          {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
      }},
-    {"shops_pages.txt",
-     "page_power.png",
+    {"page_power.png",
      {
          {cell_x(22) + 1, cell_y(5), 11, "'T' of 'Tehon maksimointi'"},
          {cell_x(25), cell_y(13) + 1, 13, "the cursor on the exit line"},
@@ -193,8 +173,7 @@ const GoldenCase kCases[] = {
          {cell_x(28) + 1, cell_y(14), 0, "nothing on row 14"},
          {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
      }},
-    {"shops_pages.txt",
-     "page_tuning.png",
+    {"page_tuning.png",
      {
          {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
          {cell_x(25), cell_y(14) + 1, 2, "the cursor on the exit line, in green"},
@@ -202,8 +181,7 @@ const GoldenCase kCases[] = {
          {cell_x(28) + 1, cell_y(8), 13, "'K' of the first tuning part"},
          {cell_x(30) + 1, cell_y(25), 13, "'R' of 'Raha:'"},
      }},
-    {"shops_pages.txt",
-     "page_heads.png",
+    {"page_heads.png",
      {
          {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
          {cell_x(25), cell_y(16) + 1, 13, "the cursor on the exit line"},
@@ -212,8 +190,7 @@ const GoldenCase kCases[] = {
      }},
     // The department over the car at the garage's anchor (300, 10): the engine bay lies at
     // x 552..578, y 41..49.
-    {"shops_technology.txt",
-     "technology_bare.png",
+    {"technology_bare.png",
      {
          {560, 41, 4, "the bonnet edge at dy 31 in the body colour"},
          {552, 42, 8, "the bay's corner at (252, 32)"},
@@ -229,8 +206,7 @@ const GoldenCase kCases[] = {
          {cell_x(2), cell_y(23), 14, "'M' of the status line in yellow"},
          {cell_x(26) + 3, cell_y(20), 0, "no lightening line"},
      }},
-    {"shops_technology.txt",
-     "technology_built.png",
+    {"technology_built.png",
      {
          {560, 41, 12, "the bonnet edge in the new colour"},
          {565, 43, 0, "the large engine's centre divide at dx 265"},
@@ -244,8 +220,7 @@ const GoldenCase kCases[] = {
          {562, 44, 8, "the sponsor badge gone under the bay's fill"},
          {cell_x(26) + 3, cell_y(20), 14, "'A' of ' Autoa kevennetty' at row 20, column 25"},
      }},
-    {"shops_appearance.txt",
-     "appearance_shop.png",
+    {"appearance_shop.png",
      {
          {180, 75, 2, "the marker's centre on the third line"},
          {170, 75, 2, "its left edge, radius 10"},
@@ -257,8 +232,7 @@ const GoldenCase kCases[] = {
          {cell_x(2) + 1, cell_y(1), 2, "'R' of 'Raha:'"},
          {551, 32, 4, "the car's body"},
      }},
-    {"buy_and_sell.txt",
-     "garage_fiat127.png",
+    {"garage_fiat127.png",
      {
          {565, 45, 12, "the light-red body at (carX + 265, carY + 35)"},
          {565, 27, 8, "the Fiat's dark-grey rear band at dy 17"},
@@ -274,8 +248,7 @@ const GoldenCase kCases[] = {
     // The road to the races and the short race. The ladder: title at row 5, column 22 in 11;
     // the drivers from row 8 and the way back on row 21 at column 28, the marker at column 25
     // and the money at row 25, column 30, all in 12.
-    {"typical_run.txt",
-     "ladder.png",
+    {"ladder.png",
      {
          {cell_x(22) + 1, cell_y(5), 11, "'K' of the title"},
          {cell_x(25), cell_y(8) + 1, 12, "the marker on the first driver"},
@@ -287,8 +260,7 @@ const GoldenCase kCases[] = {
      }},
     // The race types: the question at row 5, column 10 in 12; three choices from row 8 at
     // column 28 and the marker at column 25 in 14.
-    {"typical_run.txt",
-     "race_type.png",
+    {"race_type.png",
      {
          {cell_x(10) + 1, cell_y(5), 12, "'V' of 'Valitse kilpailumuoto'"},
          {cell_x(25), cell_y(8) + 1, 14, "the marker on the short race"},
@@ -300,8 +272,7 @@ const GoldenCase kCases[] = {
     // The strip while the fourth red light is on: grass, lanes x 100..200 and 400..500, lane
     // marks from y 1 every third pixel, the billboards over cells 1..10 and 71..80 of rows
     // 1..4, both cars rolled in to y -14 and the lights at row 6, columns 34..40.
-    {"typical_run.txt",
-     "drag_strip_lights.png",
+    {"drag_strip_lights.png",
      {
          {99, 100, 2, "grass left of the left lane"},
          {100, 100, 8, "the left lane's edge"},
@@ -326,8 +297,7 @@ const GoldenCase kCases[] = {
      }},
     // The drive-out of a car without an engine, at its end: the trail of erase boxes x 548..582
     // from the garage's car down to the bottom, and the message at row 25, column 1.
-    {"drive_out_no_engine.txt",
-     "drive_out_end.png",
+    {"drive_out_end.png",
      {
          {548, 100, 8, "the trail's left edge"},
          {582, 100, 8, "the trail's right edge"},
@@ -340,8 +310,7 @@ const GoldenCase kCases[] = {
      }},
     // The championship after its first pass: the texts from row 5 and the yellow cup moved
     // from (10, 10) to (11, 11), its bowl at x 19..25, y 18..20.
-    {"championship.txt",
-     "championship.png",
+    {"championship.png",
      {
          {19, 18, 14, "the bowl's top left"},
          {25, 20, 14, "the bowl's right end"},
@@ -354,8 +323,7 @@ const GoldenCase kCases[] = {
     // The long race a few dozen steps in: the road x 200..400, the Fiat at (carX, carY) =
     // (10, 5.5), the rival ahead at (38.8, 50), three posts come up from below (circles of
     // radius 2, hollow in the middle) and the status line on row 1 at columns 2, 20 and 40.
-    {"long_race.txt",
-     "long_race_road.png",
+    {"long_race_road.png",
      {
          {199, 100, 0, "black left of the road"},
          {200, 100, 8, "the road's left edge"},
@@ -372,8 +340,7 @@ const GoldenCase kCases[] = {
          {cell_x(40) + 3, cell_y(1), 4, "'A' of 'Auton kestavyys' in red"},
      }},
     // The distance run out: the loss printed at row 2, column 1, below the status line.
-    {"long_race.txt",
-     "long_race_result.png",
+    {"long_race_result.png",
      {
          {cell_x(1) + 1, cell_y(2), 2, "'H' of 'Havisit juuri' in green"},
          {cell_x(24) + 3, cell_y(2) + 3, 0, "nothing after 'mk!!' at column 23"},
@@ -384,8 +351,7 @@ const GoldenCase kCases[] = {
     // The engine failure: the fire of 100 passes centred at (carX + 265, carY + 30) = (276, 28),
     // red to radius 100 (vertical radius 41.8), yellow to 50 (20.9), and the message in yellow
     // at row 2, column 1.
-    {"engine_failure.txt",
-     "engine_fire.png",
+    {"engine_fire.png",
      {
          {276, 28, 14, "the centre in yellow"},
          {276, 49, 14, "the yellow's lower edge"},
@@ -399,11 +365,42 @@ const GoldenCase kCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = info.param.shot;
-  name = name.substr(0, name.find('.'));
-  return name;
-});
+const std::map<std::string, std::vector<Pin>, std::less<>>& pins() {
+  return kPins;
+}
+
+// Every shot a script of tests/replays takes, found when the tests start.
+std::vector<GoldenCase> golden_cases() {
+  std::vector<GoldenCase> cases;
+  std::vector<fs::path> scripts;
+  for (const auto& e : fs::directory_iterator(kTestDir / "replays")) {
+    if (e.path().extension() == ".txt") scripts.push_back(e.path());
+  }
+  std::sort(scripts.begin(), scripts.end());
+  for (const fs::path& script : scripts) {
+    std::istringstream lines(testing::read_text(script));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("shot ", 0) == 0) {
+        cases.push_back({script.filename().string(), line.substr(5)});
+      }
+    }
+  }
+  return cases;
+}
+
+TEST(GoldenPins, EveryRowBelongsToAPictureAScriptTakes) {
+  const auto cases = golden_cases();
+  for (const auto& [shot, pins] : kPins) {
+    EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
+                            [&](const GoldenCase& c) { return c.shot == shot; }))
+        << shot << " has pinned pixels but no script takes it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(golden_cases()),
+                         [](const auto& info) {
+                           return info.param.shot.substr(0, info.param.shot.find('.'));
+                         });
 
 }  // namespace
 }  // namespace kiihdytys

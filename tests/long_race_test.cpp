@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "racing/drive_out.h"
 #include "support/fixture.h"
+#include "support/replays.h"
 
 namespace kiihdytys::racing {
 namespace {
@@ -686,50 +687,32 @@ TEST_F(LongRaceTest, ADriverAtLowRevsLeavesTheWeakestRivalBehind) {
 
 // The replay of a first long race, run in a folder of its own: its shots are the golden tests'.
 std::string run_replay(const std::string& name) {
-  std::ifstream in(std::string(KIIHDYTYS_TEST_DIR) + "/replays/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  const auto script = replay::parse_script(text.str(), error);
-  EXPECT_TRUE(script) << error;
-  if (!script) return {};
-  namespace fs = std::filesystem;
-  const fs::path here = fs::current_path();
-  const fs::path work = fs::temp_directory_path() / ("kiihdytys-" + name + "-state");
-  fs::create_directories(work);
-  fs::current_path(work);
-  const replay::Outcome o = replay::run_script(*script);
-  fs::current_path(here);
+  const replay::Outcome o = testing::play_replay(name).outcome;
   EXPECT_EQ(o.exitStatus, 0) << o.error;
   return o.stateJson;
 }
 
-std::string field(const std::string& json, const std::string& name) {
-  const size_t at = json.find("\"" + name + "\": ");
-  if (at == std::string::npos) return "?";
-  const size_t start = at + name.size() + 4;
-  return json.substr(start, json.find_first_of(",\n", start) - start);
-}
+using testing::json_field;
 
 TEST(LongRaceReplay, AFirstLongRaceIsLostAndPaidFor) {
   const std::string state = run_replay("long_race.txt");
-  EXPECT_EQ(field(state, "screen"), "\"garage_screen\"");
-  EXPECT_EQ(field(state, "rivalName"), "\"Mutkalan Veera\"");
-  EXPECT_EQ(field(state, "stake"), "100") << "twice her 50 mk";
+  EXPECT_EQ(json_field(state, "screen"), "\"garage_screen\"");
+  EXPECT_EQ(json_field(state, "rivalName"), "\"Mutkalan Veera\"");
+  EXPECT_EQ(json_field(state, "stake"), "100") << "twice her 50 mk";
   // 10000 less 1000 for the Fiat and the 100 mk stake.
-  EXPECT_EQ(field(state, "money"), "8900");
-  EXPECT_EQ(field(state, "fuel"), "7") << "9.54 litres after the drive-out, two of them raced";
-  EXPECT_EQ(field(state, "markerY"), "45");
-  EXPECT_EQ(field(state, "longTitles"), "0");
+  EXPECT_EQ(json_field(state, "money"), "8900");
+  EXPECT_EQ(json_field(state, "fuel"), "7") << "9.54 litres after the drive-out, two of them raced";
+  EXPECT_EQ(json_field(state, "markerY"), "45");
+  EXPECT_EQ(json_field(state, "longTitles"), "0");
 }
 
 TEST(LongRaceReplay, AnEngineFailureLeavesNoEngineForTheNextRace) {
   const std::string state = run_replay("engine_failure.txt");
-  EXPECT_EQ(field(state, "engineLevel"), "0");
-  EXPECT_EQ(field(state, "money"), "8900");
-  EXPECT_EQ(field(state, "screen"), "\"garage_screen\"")
+  EXPECT_EQ(json_field(state, "engineLevel"), "0");
+  EXPECT_EQ(json_field(state, "money"), "8900");
+  EXPECT_EQ(json_field(state, "screen"), "\"garage_screen\"")
       << "the drive-out stopped at the missing engine instead of opening the ladder";
-  EXPECT_EQ(field(state, "markerY"), "135") << "the marker stays on the races";
+  EXPECT_EQ(json_field(state, "markerY"), "135") << "the marker stays on the races";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "racing/drive_out.h"
 #include "racing/ladder.h"
 #include "support/fixture.h"
+#include "support/replays.h"
 
 namespace kiihdytys::racing {
 namespace {
@@ -191,7 +192,7 @@ TEST(Ladder, EachDriverAcceptsOnlyAboveTheMoneyAndBelowTheRating) {
     rig.session.entry.ladderRow = static_cast<std::int16_t>(d.row);
     rig.session.entry.typeRow = 10;
     rig.feed({kKeySpace, "x"});  // the second key ends a refusal
-    const ScreenId next = rig.step(ScreenId::ladder_screen);
+    const auto next = rig.step(ScreenId::ladder_screen);
     const std::string what = std::string(d.name) + ", " + c.why;
     EXPECT_EQ(rig.session.entry.typeRow, 8) << what;
     if (c.accepts) {
@@ -265,8 +266,12 @@ TEST(Ladder, MarkerMovesWithinTheLinesAndTheLastLineGoesHome) {
     rig.machine.keep_tone_log(true);
     rig.session.entry.ladderRow = c.from;
     rig.feed({c.key});
-    const ScreenId next = rig.step(ScreenId::ladder_screen);
-    EXPECT_EQ(next, ScreenId::ladder_screen);
+    const auto next = rig.step(ScreenId::ladder_screen);
+    if (c.tone) {
+      EXPECT_EQ(next, ScreenId::ladder_screen) << c.from;
+    } else {
+      EXPECT_TRUE(next.stopped) << c.from << ": at the end the key does nothing";
+    }
     EXPECT_EQ(rig.session.entry.ladderRow, c.to) << c.from;
     EXPECT_EQ(rig.machine.tone_log().size(), c.tone ? 1u : 0u) << c.from;
     if (c.tone) {
@@ -324,7 +329,12 @@ TEST(RaceType, MarkerStaysOnItsThreeLines) {
     Rig rig;
     rig.session.entry.typeRow = c.from;
     rig.feed({c.key});
-    EXPECT_EQ(rig.step(ScreenId::race_type_screen), ScreenId::race_type_screen);
+    const auto next = rig.step(ScreenId::race_type_screen);
+    if (c.to != c.from) {
+      EXPECT_EQ(next, ScreenId::race_type_screen) << c.from;
+    } else {
+      EXPECT_TRUE(next.stopped) << c.from << ": at the end the key does nothing";
+    }
     EXPECT_EQ(rig.session.entry.typeRow, c.to) << c.from;
   }
 }
@@ -342,38 +352,19 @@ TEST(RaceEntry, AnotherDriverReturnsToTheLadderOnTheFirstDriver) {
   EXPECT_EQ(rig.row_text(8).substr(24, 1), "\xAF");
 }
 
-// One field of the replay's state JSON, as written.
-std::string field(const std::string& json, const std::string& name) {
-  const size_t at = json.find("\"" + name + "\": ");
-  if (at == std::string::npos) return "?";
-  const size_t start = at + name.size() + 4;
-  return json.substr(start, json.find_first_of(",\n", start) - start);
-}
-
 TEST(TypicalRun, ANewCareerRacesTheLastDriverAndComesBack) {
-  std::ifstream in(std::string(KIIHDYTYS_TEST_DIR) + "/replays/typical_run.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  const auto script = replay::parse_script(text.str(), error);
-  ASSERT_TRUE(script) << error;
-  // The script's shots land in the current directory; only the record matters here.
-  const auto here = std::filesystem::current_path();
-  const auto work = std::filesystem::temp_directory_path() / "kiihdytys-typical-run";
-  std::filesystem::create_directories(work);
-  std::filesystem::current_path(work);
-  const replay::Outcome o = replay::run_script(*script);
-  std::filesystem::current_path(here);
+  const replay::Outcome o = testing::play_replay("typical_run.txt").outcome;
   ASSERT_EQ(o.exitStatus, 0) << o.error;
-  EXPECT_EQ(field(o.stateJson, "screen"), "\"garage_screen\"");
-  EXPECT_EQ(field(o.stateJson, "carName"), "\"Fiat 127\"");
-  EXPECT_EQ(field(o.stateJson, "rivalName"), "\"Mutkalan Veera\"");
-  EXPECT_EQ(field(o.stateJson, "stake"), "50");
+  EXPECT_EQ(testing::json_field(o.stateJson, "screen"), "\"garage_screen\"");
+  EXPECT_EQ(testing::json_field(o.stateJson, "carName"), "\"Fiat 127\"");
+  EXPECT_EQ(testing::json_field(o.stateJson, "rivalName"), "\"Mutkalan Veera\"");
+  EXPECT_EQ(testing::json_field(o.stateJson, "stake"), "50");
   // 10000 less 1000 for the car, and the 50 mk stake lost: the Fiat's 0.092 is no match for
   // 0.2.
-  EXPECT_EQ(field(o.stateJson, "money"), "8950");
-  EXPECT_EQ(field(o.stateJson, "fuel"), "9") << "10 litres less 0.092 x 5, cut to whole litres";
-  EXPECT_EQ(field(o.stateJson, "markerY"), "45");
+  EXPECT_EQ(testing::json_field(o.stateJson, "money"), "8950");
+  EXPECT_EQ(testing::json_field(o.stateJson, "fuel"), "9")
+      << "10 litres less 0.092 x 5, cut to whole litres";
+  EXPECT_EQ(testing::json_field(o.stateJson, "markerY"), "45");
 }
 
 }  // namespace

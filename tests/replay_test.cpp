@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/monkey.h"
+#include "support/replays.h"
 
 namespace kiihdytys::replay {
 namespace {
@@ -22,14 +23,6 @@ Outcome run(const std::string& text) {
   auto script = parse_script(text, error);
   EXPECT_TRUE(script) << error;
   return script ? run_script(*script) : Outcome{};
-}
-
-// One field of the state JSON, as written.
-std::string field(const std::string& json, const std::string& name) {
-  const size_t at = json.find("\"" + name + "\": ");
-  if (at == std::string::npos) return "?";
-  const size_t start = at + name.size() + 4;
-  return json.substr(start, json.find_first_of(",\n", start) - start);
 }
 
 TEST(ReplayScript, BadLinesAreReportedWithTheirNumbers) {
@@ -58,27 +51,28 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumbers) {
 
 TEST(ReplayScript, RunsToTheFirstQuestionThenEachKeyUntilTheGameAsksAgain) {
   const Outcome before = run("");
-  EXPECT_EQ(field(before.stateJson, "screen"), "\"start_up\"");
-  EXPECT_EQ(field(before.stateJson, "money"), "10000") << "the title screen set up the career";
+  EXPECT_EQ(testing::json_field(before.stateJson, "screen"), "\"start_up\"");
+  EXPECT_EQ(testing::json_field(before.stateJson, "money"), "10000")
+      << "the title screen set up the career";
 
   const Outcome garage = run("type Ville\nkey Enter\nkey Down x3\nkey Up\n");
-  EXPECT_EQ(field(garage.stateJson, "screen"), "\"garage_screen\"");
-  EXPECT_EQ(field(garage.stateJson, "playerName"), "\"Ville\"");
-  EXPECT_EQ(field(garage.stateJson, "markerY"), "75");
-  EXPECT_EQ(field(garage.stateJson, "ended"), "false");
+  EXPECT_EQ(testing::json_field(garage.stateJson, "screen"), "\"garage_screen\"");
+  EXPECT_EQ(testing::json_field(garage.stateJson, "playerName"), "\"Ville\"");
+  EXPECT_EQ(testing::json_field(garage.stateJson, "markerY"), "75");
+  EXPECT_EQ(testing::json_field(garage.stateJson, "ended"), "false");
 }
 
 TEST(ReplayScript, WaitLetsGameTimePassAndSetChangesTheRecord) {
   const Outcome a = run("key Enter\nwait 1000\n");
   const Outcome b = run("key Enter\nwait 3000\n");
-  const long ta = std::stol(field(a.stateJson, "time_ms"));
-  const long tb = std::stol(field(b.stateJson, "time_ms"));
+  const long ta = std::stol(testing::json_field(a.stateJson, "time_ms"));
+  const long tb = std::stol(testing::json_field(b.stateJson, "time_ms"));
   EXPECT_GE(ta, 1000);
   EXPECT_NEAR(tb - ta, 2000, 1);
   const Outcome set = run("set money 123\nset carName Fiat 127\nset fuel 12.5\nkey Enter\n");
-  EXPECT_EQ(field(set.stateJson, "money"), "123");
-  EXPECT_EQ(field(set.stateJson, "carName"), "\"Fiat 127\"");
-  EXPECT_EQ(field(set.stateJson, "fuel"), "12") << "the garage drops the half litre";
+  EXPECT_EQ(testing::json_field(set.stateJson, "money"), "123");
+  EXPECT_EQ(testing::json_field(set.stateJson, "carName"), "\"Fiat 127\"");
+  EXPECT_EQ(testing::json_field(set.stateJson, "fuel"), "12") << "the garage drops the half litre";
 }
 
 TEST(ReplayScript, AfterTheEndKeysDoNothingButOutputsStillWork) {
@@ -88,8 +82,8 @@ TEST(ReplayScript, AfterTheEndKeysDoNothingButOutputsStillWork) {
   const std::string state = (dir / "after.json").string();
   const Outcome o = run("key Enter\nkey Esc\nkey Down\nwait 100000\nstate " + state + "\n");
   EXPECT_EQ(o.exitStatus, 0);
-  EXPECT_EQ(field(o.stateJson, "ended"), "true");
-  EXPECT_EQ(field(o.stateJson, "markerY"), "45");
+  EXPECT_EQ(testing::json_field(o.stateJson, "ended"), "true");
+  EXPECT_EQ(testing::json_field(o.stateJson, "markerY"), "45");
   std::ifstream in(state);
   std::stringstream s;
   s << in.rdbuf();

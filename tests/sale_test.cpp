@@ -15,6 +15,7 @@
 #include "shops/car_models.h"
 #include "support/cells.h"
 #include "support/fixture.h"
+#include "support/replays.h"
 
 namespace kiihdytys::shops {
 namespace {
@@ -26,6 +27,7 @@ using platform::kKeyLeft;
 using platform::kKeySpace;
 using platform::kKeyUp;
 using testing::cell_color;
+using testing::json_field;
 using testing::Rig;
 
 void fiat_127(GameState& g) {
@@ -213,44 +215,22 @@ TEST(Sale, AppearancePointsAddUpTheEightBodyValues) {
   EXPECT_EQ(career::appearancePoints(g), 14);
 }
 
-// One field of the state JSON, as written.
-std::string field(const std::string& json, const std::string& name) {
-  const size_t at = json.find("\"" + name + "\": ");
-  if (at == std::string::npos) return "?";
-  const size_t start = at + name.size() + 4;
-  return json.substr(start, json.find_first_of(",\n", start) - start);
-}
-
 TEST(Sale, ReplayBuysAFiatShowsItInTheGarageAndSellsIt) {
-  namespace fs = std::filesystem;
-  const fs::path work = fs::temp_directory_path() / "kiihdytys-buy-and-sell";
-  fs::create_directories(work);
-  std::ifstream in(fs::path(KIIHDYTYS_TEST_DIR) / "replays" / "buy_and_sell.txt");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto script = replay::parse_script(text.str(), error);
-  ASSERT_TRUE(script) << error;
-  const fs::path here = fs::current_path();
-  fs::current_path(work);
-  const replay::Outcome o = replay::run_script(*script);
-  fs::current_path(here);
+  const auto [o, work] = testing::play_replay("buy_and_sell.txt");
   ASSERT_EQ(o.exitStatus, 0) << o.error;
 
-  std::ifstream bought(work / "bought.json");
-  std::stringstream b;
-  b << bought.rdbuf();
-  EXPECT_EQ(field(b.str(), "carName"), "\"Fiat 127\"");
-  EXPECT_EQ(field(b.str(), "money"), "9000");
-  EXPECT_EQ(field(b.str(), "fuel"), "10");
+  const std::string bought = testing::read_text(work / "bought.json");
+  EXPECT_EQ(json_field(bought, "carName"), "\"Fiat 127\"");
+  EXPECT_EQ(json_field(bought, "money"), "9000");
+  EXPECT_EQ(json_field(bought, "fuel"), "10");
 
-  EXPECT_EQ(field(o.stateJson, "screen"), "\"garage_screen\"");
-  EXPECT_EQ(field(o.stateJson, "money"), "9330") << "sold for 330 mk";
-  EXPECT_EQ(field(o.stateJson, "carName"), "\"\"");
-  EXPECT_EQ(field(o.stateJson, "carColor"), "0");
-  EXPECT_EQ(field(o.stateJson, "fuel"), "10");
-  EXPECT_EQ(field(o.stateJson, "engineLevel"), "0");
-  EXPECT_EQ(field(o.stateJson, "markerY"), "120");
+  EXPECT_EQ(json_field(o.stateJson, "screen"), "\"garage_screen\"");
+  EXPECT_EQ(json_field(o.stateJson, "money"), "9330") << "sold for 330 mk";
+  EXPECT_EQ(json_field(o.stateJson, "carName"), "\"\"");
+  EXPECT_EQ(json_field(o.stateJson, "carColor"), "0");
+  EXPECT_EQ(json_field(o.stateJson, "fuel"), "10");
+  EXPECT_EQ(json_field(o.stateJson, "engineLevel"), "0");
+  EXPECT_EQ(json_field(o.stateJson, "markerY"), "120");
 }
 
 }  // namespace

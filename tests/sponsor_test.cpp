@@ -76,7 +76,7 @@ TEST(Sponsors, TheOfferGrowsWithRatingAndLooksAndIsKeptRounded) {
     c.fit(rig.g);
     rig.g.markerY = 3;
     rig.g.cursorRow = 8;
-    EXPECT_EQ(rig.step(ScreenId::sponsor_screen), ScreenId::sponsor_screen);
+    EXPECT_TRUE(rig.step(ScreenId::sponsor_screen).stopped) << "the offer waits for a key";
     EXPECT_EQ(rig.row_text(4), c.row4);
     EXPECT_EQ(rig.row_text(5), c.row5);
     EXPECT_EQ(rig.row_text(2).substr(18), "Good Year");
@@ -195,7 +195,7 @@ TEST(Sponsors, TheCursorMovesOverThreeRowsAndTheNameTakesANewColourEachTime) {
   rig.g.markerY = 19;
   rig.g.cursorRow = 8;
   rig.feed({kKeyUp});
-  EXPECT_EQ(rig.step(ScreenId::sponsor_screen), ScreenId::sponsor_screen);
+  EXPECT_TRUE(rig.step(ScreenId::sponsor_screen).stopped) << "Up on the first row does nothing";
   EXPECT_EQ(rig.g.cursorRow, 8);
   EXPECT_EQ(rig.machine.random().draws(), 1u);
   // The generator's first value, .7055475, gives colour 10.
@@ -203,11 +203,19 @@ TEST(Sponsors, TheCursorMovesOverThreeRowsAndTheNameTakesANewColourEachTime) {
   EXPECT_EQ(cell_color(rig, 2, 19), 10);
   EXPECT_EQ(rig.g.sponsorBonus, 2) << "the looks counted while the screen is open";
 
-  const std::int16_t rows[] = {9, 10, 10};
-  for (std::int16_t row : rows) {
+  struct Down {
+    std::int16_t row;
+    bool moves;
+  };
+  for (const Down d : {Down{9, true}, Down{10, true}, Down{10, false}}) {
     rig.feed({kKeyDown});
-    EXPECT_EQ(rig.step(ScreenId::sponsor_screen), ScreenId::sponsor_screen);
-    EXPECT_EQ(rig.g.cursorRow, row);
+    const auto next = rig.step(ScreenId::sponsor_screen);
+    if (d.moves) {
+      EXPECT_EQ(next, ScreenId::sponsor_screen) << d.row;
+    } else {
+      EXPECT_TRUE(next.stopped) << "Down on the last row does nothing";
+    }
+    EXPECT_EQ(rig.g.cursorRow, d.row);
   }
   EXPECT_EQ(rig.machine.random().draws(), 4u) << "one draw at every redraw";
   EXPECT_EQ(tones(rig), (std::vector<double>{40, 40}));

@@ -38,7 +38,7 @@ TEST(Technology, ShowsItsMenuPowerAndPartsInTheirColours) {
   g.tuneFlag6 = 2;
   g.tuneFlag1 = g.tuneFlag2 = g.tuneFlag3 = g.tuneFlag4 = g.tuneFlag5 = 1;
   g.cursorRow = 12;  // as the garage opens it
-  EXPECT_EQ(rig.step(ScreenId::technology_screen), ScreenId::technology_screen);
+  EXPECT_TRUE(rig.step(ScreenId::technology_screen).stopped) << "drawn, and waiting for a key";
   EXPECT_EQ(text_at(rig, 5, 28, "Uutta tekniikkaa"), "Uutta tekniikkaa");
   EXPECT_EQ(cell_color(rig, 5, 28), 13);
   EXPECT_EQ(rig.row_text(8).substr(27), "Moottorit");
@@ -109,7 +109,12 @@ TEST(Technology, TheCursorMovesBetweenRows8And17AndTheLastLeaves) {
     rig.machine.keep_tone_log(true);
     rig.g.cursorRow = c.from;
     rig.feed({c.key});
-    EXPECT_EQ(rig.step(ScreenId::technology_screen), ScreenId::technology_screen);
+    const auto next = rig.step(ScreenId::technology_screen);
+    if (c.tone) {
+      EXPECT_EQ(next, ScreenId::technology_screen);
+    } else {
+      EXPECT_TRUE(next.stopped) << "at the end the key does nothing";
+    }
     EXPECT_EQ(rig.g.cursorRow, c.to);
     ASSERT_EQ(rig.machine.tone_log().size(), c.tone ? 1u : 0u);
     if (c.tone) {

@@ -14,19 +14,20 @@ career::ScreenId Rig::run_from(career::ScreenId screen) {
   }
 }
 
-career::ScreenId Rig::step(career::ScreenId screen) {
-  // The flow runs one screen when the next one is looked at; stop it there.
+Rig::StepEnd Rig::step(career::ScreenId screen) {
   session.screen = screen;
-  career::ScreenId next = screen;
   backend.onIdle = nullptr;
   try {
-    next = flow::run_screen(session, screen);
+    return {flow::run_screen(session, screen)};
   } catch (const platform::OutOfInput&) {
-    return session.screen;
+    return {session.screen, true};
   } catch (const platform::ProgramEnded&) {
-    return session.screen;
+    return {session.screen, true};
   }
-  return next;
+}
+
+void PrintTo(const Rig::StepEnd& e, std::ostream* os) {
+  *os << (e.stopped ? "stopped on " : "handed over to ") << career::screen_name(e.next);
 }
 
 std::string Rig::row_text(int row) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <ostream>
 #include <string_view>
 
 #include "career/session.h"
@@ -25,13 +26,25 @@ struct Rig {
   // Returns the screen running at that point.
   career::ScreenId run_from(career::ScreenId screen);
 
-  // Runs one screen procedure and returns the screen it hands over to.
-  career::ScreenId step(career::ScreenId screen);
+  // Runs one screen procedure: the screen it hands over to, or that it ran out of keys (or the
+  // program ended) before handing over.
+  struct StepEnd {
+    career::ScreenId next;
+    bool stopped = false;  // ran out of keys or ended: `next` is only where it stood
+    // A step "is" a screen only when the procedure returned it, so that a screen waiting for
+    // more keys never passes for one that came back to itself.
+    friend bool operator==(const StepEnd& e, career::ScreenId id) {
+      return !e.stopped && e.next == id;
+    }
+  };
+  StepEnd step(career::ScreenId screen);
 
   std::uint8_t pixel(int x, int y) const { return machine.screen().pixel(x, y); }
   // The text of one row of the grid as the font drew it, by matching each cell's glyph.
   std::string row_text(int row) const;
 };
+
+void PrintTo(const Rig::StepEnd& e, std::ostream* os);
 
 // The same for any screen, for tests that run a machine of their own.
 std::string row_text(const platform::Screen& screen, int row);

@@ -77,7 +77,8 @@ struct ScriptDone {};
 // The headless backend that plays the script: it takes control at the game's wait points.
 class ReplayBackend : public platform::Backend {
  public:
-  ReplayBackend(const Script& script, Observer* observer) : script_(script), observer_(observer) {}
+  ReplayBackend(const Script& script, Observer* observer, std::filesystem::path base)
+      : script_(script), observer_(observer), base_(std::move(base)) {}
   career::Session* session = nullptr;
 
   void wait_point(platform::Machine& m, platform::WaitKind kind) override {
@@ -152,7 +153,7 @@ class ReplayBackend : public platform::Backend {
         set_field(*career::find_state_field(c.field), c.value, &s.state);
         return;
       case Command::Kind::Shot:
-        if (!replay::write_screen_png(c.path, s.machine.screen().pixels(), &error)) {
+        if (!replay::write_screen_png(base_ / c.path, s.machine.screen().pixels(), &error)) {
           throw ScriptError{c.line, error};
         }
         return;
@@ -181,14 +182,15 @@ class ReplayBackend : public platform::Backend {
     if (observer_) observer_->command(*session, c);
   }
 
-  static void write_file(const Command& c, const std::string& text) {
-    std::ofstream out(c.path, std::ios::binary);
+  void write_file(const Command& c, const std::string& text) const {
+    std::ofstream out(base_ / c.path, std::ios::binary);
     out << text;
     if (!out) throw ScriptError{c.line, "cannot write " + c.path};
   }
 
   const Script& script_;
   Observer* observer_;
+  std::filesystem::path base_;
   size_t pc_ = 0;
   // The game first runs until it asks for input.
   Mode mode_ = Mode::WaitingForIdle;
@@ -304,8 +306,8 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
   return script;
 }
 
-Outcome run_script(const Script& script, Observer* observer) {
-  ReplayBackend backend(script, observer);
+Outcome run_script(const Script& script, Observer* observer, const std::filesystem::path& base) {
+  ReplayBackend backend(script, observer, base);
   platform::Machine machine(backend);
   machine.keep_tone_log(true);
   career::Session session(machine);

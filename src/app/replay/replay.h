@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,8 +57,9 @@ class Observer {
 
 // Plays the script on the headless machine: before the first command the game runs until it
 // first asks for input; each key press then runs until the game has taken the key and asks for
-// input again with an empty buffer (or 600 s of game time pass). Relative paths are taken from
-// the current directory.
-Outcome run_script(const Script& script, Observer* observer = nullptr);
+// input again with an empty buffer (or 600 s of game time pass). Relative output paths are taken
+// from `base`, or from the current directory when it is empty.
+Outcome run_script(const Script& script, Observer* observer = nullptr,
+                   const std::filesystem::path& base = {});
 
 }  // namespace kiihdytys::replay
