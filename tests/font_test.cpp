@@ -3,8 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/cp437.h"
 #include "platform/font8x8.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
 
 namespace kiihdytys::platform {
 namespace {
@@ -421,6 +427,8 @@ constexpr MirrorCase kLeftRightMirrors[] = {
     {211, 189},                                                               // ╙ ╜
     {198, 181},                                                               // ╞ ╡
     {199, 182},                                                               // ╟ ╢
+    {169, 170},                                                               // ⌐ ¬
+    {243, 242},                                                               // ≤ ≥
 };
 
 constexpr MirrorCase kUpDownFlips[] = {
@@ -450,6 +458,150 @@ TEST(Font8x8, PairedSymbolsAreMirrorImages) {
         << c.first << " and " << c.second << Picture(GlyphOf(c.first))
         << Picture(GlyphOf(c.second));
   }
+}
+
+// The picture a text cell shows, read back from the screen.
+Glyph CellOnScreen(const Screen& screen, int row, int column) {
+  Glyph out{};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if (screen.pixel((column - 1) * 8 + x, (row - 1) * 8 + y) != 0) {
+        out[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+      }
+    }
+  }
+  return out;
+}
+
+TEST(Font8x8, EveryCharacterButTheBlanksPrintsAPictureOfItsOwn) {
+  HeadlessBackend backend;
+  Machine m(backend);
+  m.set_screen();
+  // Sixteen to a row with a blank cell between, so every cell is read back alone.
+  auto cell = [](int code) { return std::pair{1 + code / 16, 1 + (code % 16) * 2}; };
+  for (int code = 0; code < 256; ++code) {
+    const auto [row, column] = cell(code);
+    m.locate(row, column);
+    m.print_text(std::string(1, static_cast<char>(code)), false);
+  }
+  std::vector<Glyph> shown;
+  for (int code = 0; code < 256; ++code) {
+    const auto [row, column] = cell(code);
+    shown.push_back(CellOnScreen(m.screen(), row, column));
+  }
+  for (int code = 0; code < 256; ++code) {
+    const bool blank = code == 0 || code == 32 || code == 255;
+    EXPECT_EQ(IsBlank(shown[code]), blank) << "code " << code << Picture(shown[code]);
+    EXPECT_EQ(shown[code], GlyphOf(code)) << "code " << code;
+  }
+  for (int a = 0; a < 256; ++a) {
+    if (IsBlank(shown[a])) continue;
+    for (int b = a + 1; b < 256; ++b) {
+      EXPECT_NE(shown[a], shown[b]) << "codes " << a << " and " << b << Picture(shown[a]);
+    }
+  }
+}
+
+TEST(Font8x8, TypedNameWithSymbolsReachesTheScreen) {
+  // As the window hands them over: UTF-8, mapped to the code page on the way in.
+  const Text typed = utf8_to_cp437("£¥½¼µªº¿¢α");
+  ASSERT_EQ(typed, "\x9C\x9D\xAB\xAC\xE6\xA6\xA7\xA8\x9B\xE0");
+  HeadlessBackend backend;
+  Machine m(backend);
+  m.set_screen();
+  m.locate(10, 10);
+  backend.feed_text(typed);
+  backend.feed(kKeyEnter);
+  const Text name = m.read_line("Pelaaja1:");
+  ASSERT_EQ(name, typed);
+  // The echo follows "Pelaaja1:? " (11 cells from column 10); the name printed again later, as
+  // the garage and the races print it, shows the same pictures.
+  m.locate(1, 30);
+  m.print_text(name, false);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto code = static_cast<unsigned char>(name[i]);
+    const int offset = static_cast<int>(i);
+    const Glyph echoed = CellOnScreen(m.screen(), 10, 21 + offset);
+    EXPECT_FALSE(IsBlank(echoed)) << "code " << +code << " echoed blank";
+    EXPECT_EQ(echoed, GlyphOf(code)) << "code " << +code;
+    EXPECT_EQ(CellOnScreen(m.screen(), 1, 30 + offset), GlyphOf(code)) << "code " << +code;
+  }
+}
+
+enum class Height { kCapital, kSmall, kSmallDescending, kTallDescending };
+
+struct LetterLineCase {
+  int code;
+  Height height;
+};
+
+constexpr LetterLineCase kLetterLineCases[] = {
+    {156, Height::kCapital},          // £
+    {157, Height::kCapital},          // ¥
+    {226, Height::kCapital},          // Γ
+    {228, Height::kCapital},          // Σ
+    {233, Height::kCapital},          // Θ
+    {234, Height::kCapital},          // Ω
+    {225, Height::kCapital},          // ß
+    {235, Height::kCapital},          // δ (an ascender)
+    {224, Height::kSmall},            // α
+    {227, Height::kSmall},            // π
+    {229, Height::kSmall},            // σ
+    {231, Height::kSmall},            // τ
+    {238, Height::kSmall},            // ε
+    {230, Height::kSmallDescending},  // µ
+    {159, Height::kTallDescending},   // ƒ
+};
+
+TEST(Font8x8, LettersOfTheUpperHalfStandOnTheLettersLines) {
+  const int base = 6;  // the row the ASCII letters stand on
+  ASSERT_NE(GlyphOf('x')[base], 0);
+  ASSERT_EQ(GlyphOf('x')[1], 0);
+  for (const LetterLineCase& c : kLetterLineCases) {
+    const Glyph& glyph = GlyphOf(c.code);
+    const bool small = c.height == Height::kSmall || c.height == Height::kSmallDescending;
+    const bool descends =
+        c.height == Height::kSmallDescending || c.height == Height::kTallDescending;
+    EXPECT_EQ(glyph[0] == 0 && glyph[1] == 0, small) << "code " << c.code << Picture(glyph);
+    EXPECT_NE(glyph[2], 0) << "code " << c.code << Picture(glyph);
+    EXPECT_NE(glyph[base], 0) << "code " << c.code << Picture(glyph);
+    EXPECT_EQ(glyph[7] != 0, descends) << "code " << c.code << Picture(glyph);
+    EXPECT_TRUE(ColumnBlank(glyph, 7)) << "code " << c.code << Picture(glyph);
+  }
+}
+
+TEST(Font8x8, SuperscriptsAndOrdinalsKeepToTheTopOfTheCell) {
+  for (int code : {252, 253}) {  // ⁿ ²
+    const Glyph& glyph = GlyphOf(code);
+    EXPECT_NE(glyph[0], 0) << "code " << code << Picture(glyph);
+    for (int row = 5; row < 8; ++row) EXPECT_EQ(glyph[row], 0) << "code " << code << Picture(glyph);
+  }
+  for (int code : {166, 167}) {  // ª º: a small letter over a bar on the line
+    const Glyph& glyph = GlyphOf(code);
+    EXPECT_EQ(glyph[5], 0) << "code " << code << Picture(glyph);
+    EXPECT_EQ(glyph[6], GlyphOf('_')[7] & 0x7E) << "code " << code << Picture(glyph);
+    EXPECT_EQ(glyph[7], 0) << "code " << code << Picture(glyph);
+  }
+}
+
+TEST(Font8x8, InverseSymbolsAreTheirPartnersInverted) {
+  for (auto [plain, inverse] : {std::pair{7, 8}, std::pair{9, 10}}) {  // • ◘, ○ ◙
+    Glyph inverted{};
+    for (int row = 0; row < 8; ++row) {
+      inverted[row] = static_cast<std::uint8_t>(~GlyphOf(plain)[row]);
+    }
+    EXPECT_EQ(GlyphOf(inverse), inverted) << plain << " and " << inverse;
+  }
+}
+
+TEST(Font8x8, IntegralHalvesStackIntoOneSign) {
+  const Glyph& top = GlyphOf(244);     // ⌠
+  const Glyph& bottom = GlyphOf(245);  // ⌡
+  // On rows one above the other the stem runs on without a gap or a step.
+  EXPECT_NE(top[7], 0);
+  EXPECT_EQ(top[7], bottom[0]);
+  EXPECT_EQ(top[7], GlyphOf('|')[0]);
+  EXPECT_EQ(MirrorLeftRight(FlipUpDown(top)), bottom) << Picture(top) << Picture(bottom);
 }
 
 TEST(Font8x8, MenuCursorIsBoldAndPointsRight) {
