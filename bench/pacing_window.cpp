@@ -144,6 +144,7 @@ int main() {
       }
       sdl.wait_point(m, kind);
     }
+    void time_passed(Machine& m) override { sdl.time_passed(m); }
     void tone_started(const kiihdytys::platform::Tone& t) override { sdl.tone_started(t); }
     void program_ended(Machine& m) override { sdl.program_ended(m); }
   } watch(sdl, run);

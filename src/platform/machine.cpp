@@ -79,7 +79,13 @@ Text Machine::read_line(std::string_view prompt) {
   print_text("? ", false);
   const int room = kTextColumns - screen_.column() + 1;
   Text line;
+  // The cursor goes when the line ends, also when the program ends in the middle of it.
+  struct Reading {
+    std::optional<LineInput>& input;
+    ~Reading() { input.reset(); }
+  } reading{lineInput_};
   for (;;) {
+    lineInput_ = LineInput{screen_.row(), screen_.column(), screen_.color()};
     const Text key = poll_key();
     if (key.empty()) continue;
     if (key == kKeyEnter) break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,12 +48,23 @@ struct CostTally {
 // also when the player closes the window in the middle of a race.
 struct ProgramEnded {};
 
+// Where read_line echoes the next typed letter, in the colour it would have: a backend shows a
+// cursor there (the game's own screen never holds one).
+struct LineInput {
+  int row, column, color;
+  friend bool operator==(const LineInput&, const LineInput&) = default;
+};
+
 // What differs between the real-time desktop and the headless machine of tests and replays.
 class Backend {
  public:
   virtual ~Backend() = default;
   // Called at every wait point after the virtual clock has moved on.
   virtual void wait_point(Machine& machine, WaitKind kind) = 0;
+  // Game time has passed the mark the backend set with Machine::look_at, somewhere in the middle
+  // of the game's work (a long stretch of drawing has no wait point). Only a backend that sets a
+  // mark is called.
+  virtual void time_passed(Machine&) {}
   // A tone starts sounding now.
   virtual void tone_started(const Tone&) {}
   // The program has ended; the last picture is on the screen.
@@ -114,12 +127,20 @@ class Machine {
   // Keep a log of every tone played (replays write it out).
   void keep_tone_log(bool keep) { keepToneLog_ = keep; }
   const std::vector<Tone>& tone_log() const { return toneLog_; }
+  // Backend::time_passed is called once game time reaches `when` (in any operation that charges
+  // time); a later call moves the mark. Without a mark it is never called.
+  void look_at(Nanos when) { nextLook_ = when; }
+  // While read_line waits for the next key: where it goes.
+  const std::optional<LineInput>& line_input() const { return lineInput_; }
   // Counts of wait points, for tests that look for hangs.
   std::uint64_t polls() const { return static_cast<std::uint64_t>(tally_.polls); }
   const CostTally& tally() const { return tally_; }
 
  private:
-  void charge(Nanos cost) { now_ += cost; }
+  void charge(Nanos cost) {
+    now_ += cost;
+    if (now_ >= nextLook_) backend_->time_passed(*this);
+  }
   void charge_outline(Nanos setUp, int pixels);
   void charge_scrolls(int scrolls);
   void print_raw(std::string_view text);
@@ -131,6 +152,8 @@ class Machine {
   Random random_;
   Nanos now_ = 0;
   Nanos toneEnd_ = 0;
+  Nanos nextLook_ = std::numeric_limits<Nanos>::max();
+  std::optional<LineInput> lineInput_;
   bool keepToneLog_ = false;
   std::vector<Tone> toneLog_;
   bool ended_ = false;

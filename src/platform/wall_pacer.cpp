@@ -27,6 +27,7 @@ std::optional<Nanos> WallPacer::pause(Nanos game, Nanos wall) {
     gameBase_ = game;
     wallBase_ = wall;
     lead = 0;
+    ++restarts_;
   }
   if (lead > kSlack) return lead;
   if (wall - lastPause_ >= kLongestRun) return Nanos{0};

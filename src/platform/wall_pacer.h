@@ -6,10 +6,10 @@
 
 namespace kiihdytys::platform {
 
-// Keeps the wall clock in step with game time for a machine that can let real time pass only
-// by handing control back to its host for a while (a browser tab's event loop), never by
-// blocking. It only decides; the backend reads the clocks and does the handing over. The
-// numbers are the desktop's, so the game keeps the same pace on both.
+// Keeps the wall clock in step with game time. It only decides; the backend reads the clocks and
+// lets the time pass: the desktop by sleeping, the page by handing control back to the browser's
+// event loop for a while. Both take the same decisions, so the game keeps the same pace on both.
+// The same anchor places the tones: a tone is heard at the wall time of its game time.
 class WallPacer {
  public:
   // Game time may run this far ahead of the wall clock before a wait point pauses.
@@ -25,8 +25,13 @@ class WallPacer {
   static constexpr Nanos kCheckInterval = kNanosPerMs / 4;
   static constexpr int kMaxUnchecked = 64;
 
-  // From now on game time `game` is wall time `wall`.
+  // From now on game time `game` is wall time `wall`: at the start, and after a pause.
   void start(Nanos game, Nanos wall);
+
+  // The wall time of game time `game` as the pacing reckons it now.
+  Nanos wall_for(Nanos game) const { return wallBase_ + (game - gameBase_); }
+  // How often the reckoning started afresh after a stall.
+  int restarts() const { return restarts_; }
 
   // Whether this wait point should look at the clock. The garage polls the keyboard fifty
   // thousand times a second of game time; most of those polls need not read the clock.
@@ -36,7 +41,8 @@ class WallPacer {
   Nanos ahead(Nanos game, Nanos wall) const;
 
   // At a wait point that looked at the clock: how long to hand control to the host, in wall
-  // time (0: only for a moment), or nothing to carry on at once.
+  // time (0: only for a moment), or nothing to carry on at once. A stall restarts the
+  // reckoning here.
   std::optional<Nanos> pause(Nanos game, Nanos wall);
 
   // The host has given control back at wall time `wall`.
@@ -48,6 +54,7 @@ class WallPacer {
   Nanos lastPause_ = 0;
   Nanos checkedAt_ = 0;
   int unchecked_ = kMaxUnchecked;
+  int restarts_ = 0;
 };
 
 }  // namespace kiihdytys::platform

@@ -99,6 +99,9 @@ class Scripted : public Backend {
     if (inner_) inner_->wait_point(m, kind);
     if (afterWaitPoint) afterWaitPoint(m);
   }
+  void time_passed(Machine& m) override {
+    if (inner_) inner_->time_passed(m);
+  }
   void tone_started(const Tone& tone) override {
     if (inner_) inner_->tone_started(tone);
   }

@@ -79,6 +79,7 @@ class Player : public Backend {
     }
     sdl_.wait_point(m, kind);
   }
+  void time_passed(Machine& m) override { sdl_.time_passed(m); }
   void tone_started(const Tone& tone) override { sdl_.tone_started(tone); }
   void program_ended(Machine& m) override { sdl_.program_ended(m); }
 

@@ -29,10 +29,17 @@ bool SdlAudio::open() {
   return true;
 }
 
-void SdlAudio::play(const Tone& tone) {
+void SdlAudio::play(const Tone& tone, Nanos wallStart) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  synth_.queue(tone);
+  synth_.play(tone, wallStart);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::silence() {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  synth_.silence();
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -57,7 +64,7 @@ void SdlAudio::close() {
 void SdlAudio::callback(void* self, std::uint8_t* stream, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
   audio->synth_.render(reinterpret_cast<std::int16_t*>(stream),
-                       bytes / static_cast<int>(sizeof(std::int16_t)));
+                       bytes / static_cast<int>(sizeof(std::int16_t)), wall_now());
 }
 
 }  // namespace kiihdytys::platform

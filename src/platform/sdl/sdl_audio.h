@@ -11,6 +11,7 @@ namespace kiihdytys::platform {
 
 // The sound card: 48 kHz mono, fed by a ToneSynth from SDL's audio thread. Without a device the
 // tones are dropped and the game goes on in silence; its pace never depended on the device.
+// Wall times are the steady clock's (wall_now).
 class SdlAudio {
  public:
   static constexpr int kSampleRate = 48000;
@@ -27,7 +28,15 @@ class SdlAudio {
   // a missing sound card are kept off the terminal.
   bool open();
   bool is_open() const { return device_ != 0; }
-  void play(const Tone& tone);
+  // The tone, to be heard from wall time wallStart.
+  void play(const Tone& tone, Nanos wallStart);
+  // Drops what is still to be heard; what sounds fades out.
+  void silence();
+  static Nanos wall_now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
   // Waits until what was queued has been heard, at most maxWait; stops early when
   // stopEarly() says so.
   template <typename StopEarly>

@@ -5,36 +5,36 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/caret.h"
 #include "platform/cp437.h"
 #include "platform/frame_convert.h"
 #include "platform/keys.h"
 #include "platform/letterbox.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Game time may run this far ahead of the wall clock before a wait point sleeps, so that the
-// garage's tight keyboard loop wakes the processor a few hundred times a second, not a million.
-constexpr Nanos kSlack = 2 * kNanosPerMs;
 // The longest single sleep: events are looked at between sleeps, so a closed window is seen
 // at once even in a long wait.
 constexpr Nanos kSleepChunk = 4 * kNanosPerMs;
 // Events are looked at no more often than this while the game runs without sleeping.
-constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-// A game this far behind the wall clock was stopped (a stall of the desktop, a suspended
-// process): it goes on from where it is instead of racing to catch up.
-constexpr Nanos kStall = kNanosPerSecond;
+constexpr Nanos kPumpInterval = kNanosPerMs;
 // While behind by more than two frames, pictures are shown only this often, so the game
 // catches up.
-constexpr auto kBehindPresentInterval = std::chrono::milliseconds(100);
+constexpr Nanos kBehindPresentInterval = 100 * kNanosPerMs;
+// While the game stands, the window's events are waited for at most this long at a time.
+constexpr int kPausedWaitMs = 100;
+
+constexpr char kTitle[] = "kiihdytys";
+constexpr char kPausedTitle[] = "kiihdytys - tauko";
 
 constexpr int kFallbackRefreshHz = 60;
 
@@ -87,10 +87,6 @@ bool shows_windows(const char* driver) {
   return name != "offscreen" && name != "dummy" && name != "evdev";
 }
 
-Nanos to_nanos(Clock::duration d) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
-}
-
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -99,8 +95,20 @@ struct SdlBackend::Impl {
 
   bool open();
   void create_texture();
-  void wait_point(Machine& machine);
+  // A look at the clock and the window: at a wait point, or in a long stretch of the game's
+  // work. Sleeps while the game is ahead, shows the picture when a refresh is due, and stands
+  // while nobody is looking.
+  void look(Machine& machine);
   void linger(Machine& machine);
+
+  Nanos now() const { return self.wallClock ? self.wallClock() : SdlAudio::wall_now(); }
+  void sleep(Nanos duration) const {
+    if (self.sleepFor) {
+      self.sleepFor(duration);
+    } else {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
+    }
+  }
 
   // Handles the waiting events, keys going to keys (if any); true once the window was closed
   // or the process told to stop.
@@ -110,16 +118,22 @@ struct SdlBackend::Impl {
   void handle_text(const char* utf8, KeyBuffer* keys);
   void toggle_fullscreen();
   void update_refresh_rate();
+  // Nobody is looking: the window is minimised, hidden or without the keyboard focus.
+  bool unwatched() const { return !focused || minimized || hidden; }
+  // Stands until somebody looks again; then the reckoning starts afresh from here.
+  void hold(Machine& machine);
+  void play(const Tone& tone) { audio.play(tone, pacer.wall_for(tone.start) + kToneHeadroom); }
 
-  Nanos ahead_of_wall(const Machine& machine, Clock::time_point wall) const {
-    return machine.now() - virtualBase - to_nanos(wall - wallBase);
+  std::optional<LineInput> caret(const Machine& machine, Nanos wall) const {
+    return caret_at(machine.line_input(), wall - opened);
   }
-  bool picture_waiting(const Screen& screen) const {
-    return windowDirty || !uploaded || screen.version() != uploadedVersion;
+  bool picture_waiting(const Machine& machine, Nanos wall) const {
+    return windowDirty || !uploaded || machine.screen().version() != uploadedVersion ||
+           caret(machine, wall) != uploadedCaret;
   }
-  void present_if_due(const Screen& screen, Clock::time_point wall, Nanos ahead);
-  void present(const Screen& screen);
-  void report(const Machine& machine, Clock::time_point wall, Nanos ahead, bool slept);
+  void present_if_due(const Machine& machine, Nanos wall, Nanos ahead);
+  void present(const Machine& machine);
+  void report(const Machine& machine, Nanos wall, Nanos ahead, bool slept);
 
   SdlBackend& self;
   bool videoUp = false;
@@ -131,20 +145,23 @@ struct SdlBackend::Impl {
   // A letter may arrive in two text events; its first bytes wait here for the rest.
   Utf8Pieces typed;
 
-  // Game time virtualBase is wall time wallBase. The machine's clock starts at zero when the
-  // window opens.
-  Clock::time_point wallBase{};
-  Nanos virtualBase = 0;
-  Clock::time_point lastPump{};
-  Clock::time_point opened{};
-  int restarts = 0;
+  // The machine's clock starts at zero when the window opens.
+  WallPacer pacer;
+  Nanos lastPump = 0;
+  Nanos opened = 0;
   std::uint64_t presents = 0;
+  // The last tone the game started: what is left of it sounds on after a pause.
+  Tone lastTone{0, 0, 0};
 
-  Clock::duration frameInterval = std::chrono::nanoseconds(kNanosPerSecond / kFallbackRefreshHz);
-  Clock::time_point lastPresent{};
+  Nanos frameInterval = kNanosPerSecond / kFallbackRefreshHz;
+  Nanos lastPresent = 0;
   bool uploaded = false;
   std::uint64_t uploadedVersion = 0;
+  std::optional<LineInput> uploadedCaret;
   bool windowDirty = true;
+  bool focused = true;
+  bool minimized = false;
+  bool hidden = false;
 
   int windowedWidth = 0;
   int windowedHeight = 0;
@@ -188,9 +205,8 @@ bool SdlBackend::Impl::open() {
       SDL_Rect usable{0, 0, 1024, 768};
       if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1024, 768};
       const Size size = default_window_size(usable.w, usable.h);
-      window =
-          SDL_CreateWindow("kiihdytys", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                           size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (window) {
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -216,9 +232,9 @@ bool SdlBackend::Impl::open() {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  wallBase = Clock::now();
-  opened = wallBase;
-  virtualBase = 0;
+  opened = now();
+  lastPresent = opened - frameInterval;
+  pacer.start(0, opened);
   return true;
 }
 
@@ -238,7 +254,7 @@ void SdlBackend::Impl::update_refresh_rate() {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
     hz = std::clamp(mode.refresh_rate, 24, 500);
   }
-  frameInterval = std::chrono::nanoseconds(kNanosPerSecond / hz);
+  frameInterval = kNanosPerSecond / hz;
 }
 
 void SdlBackend::Impl::toggle_fullscreen() {
@@ -293,12 +309,30 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
           update_refresh_rate();
           windowDirty = true;
           break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          hidden = false;
+          windowDirty = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+          minimized = false;
           windowDirty = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          windowDirty = true;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused = true;
           break;
         default:
           break;
@@ -321,18 +355,22 @@ bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   return quit;
 }
 
-void SdlBackend::Impl::present(const Screen& screen) {
+void SdlBackend::Impl::present(const Machine& machine) {
   if (!texture) return;
   // Pictures are begun a whole refresh apart, however long each takes to reach the window.
-  lastPresent = Clock::now();
-  if (!uploaded || screen.version() != uploadedVersion) {
+  lastPresent = now();
+  const Screen& screen = machine.screen();
+  const std::optional<LineInput> shownCaret = caret(machine, lastPresent);
+  if (!uploaded || screen.version() != uploadedVersion || shownCaret != uploadedCaret) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
     convert_frame(screen.pixels(), lut, pixels, pitch);
+    if (shownCaret) draw_caret(*shownCaret, lut, pixels, pitch);
     SDL_UnlockTexture(texture);
     uploaded = true;
     uploadedVersion = screen.version();
+    uploadedCaret = shownCaret;
   }
   int width = 0;
   int height = 0;
@@ -346,62 +384,87 @@ void SdlBackend::Impl::present(const Screen& screen) {
   windowDirty = false;
   ++presents;
   if (self.onPresent) {
-    self.onPresent(
-        {to_nanos(lastPresent - opened), to_nanos(Clock::now() - opened), uploadedVersion});
+    self.onPresent({lastPresent - opened, now() - opened, uploadedVersion, machine.now()});
   }
 }
 
-void SdlBackend::Impl::report(const Machine& machine, Clock::time_point wall, Nanos ahead,
-                              bool slept) {
+void SdlBackend::Impl::report(const Machine& machine, Nanos wall, Nanos ahead, bool slept) {
   if (self.onWaitPoint) {
-    self.onWaitPoint({machine.now(), to_nanos(wall - opened), ahead, slept, restarts});
+    self.onWaitPoint({machine.now(), wall - opened, ahead, slept, pacer.restarts()});
   }
 }
 
-void SdlBackend::Impl::present_if_due(const Screen& screen, Clock::time_point wall, Nanos ahead) {
-  if (!picture_waiting(screen)) return;
-  const auto sinceLast = wall - lastPresent;
+void SdlBackend::Impl::present_if_due(const Machine& machine, Nanos wall, Nanos ahead) {
+  if (!picture_waiting(machine, wall)) return;
+  const Nanos sinceLast = wall - lastPresent;
   if (sinceLast < frameInterval) return;
   // Behind the clock: fewer pictures, so the game catches up. Its arithmetic stays the same.
-  if (-ahead > 2 * to_nanos(frameInterval) && sinceLast < kBehindPresentInterval) return;
+  if (-ahead > 2 * frameInterval && sinceLast < kBehindPresentInterval) return;
   if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
-  present(screen);
+  present(machine);
 }
 
-void SdlBackend::Impl::wait_point(Machine& machine) {
-  Clock::time_point wall = Clock::now();
+void SdlBackend::Impl::hold(Machine& machine) {
+  audio.silence();
+  SDL_SetWindowTitle(window, kPausedTitle);
+  if (self.onPause) self.onPause(true);
+  while (unwatched() && !quit) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) {
+      handle_event(event, &machine.keys());
+      while (SDL_PollEvent(&event)) handle_event(event, &machine.keys());
+    }
+    if (windowDirty && !minimized && !hidden) present(machine);
+  }
+  SDL_SetWindowTitle(window, kTitle);
+  const Nanos wall = now();
+  // No catching up: the game goes on from where it stood.
+  pacer.start(machine.now(), wall);
+  lastPump = wall;
+  if (self.onPause) self.onPause(false);
+  if (quit) machine.end_program();
+  const Nanos toneEnd = lastTone.start + lastTone.length;
+  if (machine.now() < toneEnd) play({machine.now(), lastTone.freqHz, toneEnd - machine.now()});
+}
+
+void SdlBackend::Impl::look(Machine& machine) {
+  Nanos wall = now();
   if (wall - lastPump >= kPumpInterval) {
     lastPump = wall;
     if (pump(&machine.keys())) machine.end_program();
+    if (unwatched()) {
+      hold(machine);
+      wall = now();
+    }
   }
-  Nanos ahead = ahead_of_wall(machine, wall);
-  if (ahead < -kStall) {
-    wallBase = wall;
-    virtualBase = machine.now();
-    ahead = 0;
-    ++restarts;
-  }
-  present_if_due(machine.screen(), wall, ahead);
-  if (ahead <= kSlack) {
+  const std::optional<Nanos> pause = pacer.pause(machine.now(), wall);
+  Nanos ahead = pacer.ahead(machine.now(), wall);
+  present_if_due(machine, wall, ahead);
+  if (!pause) {
     report(machine, wall, ahead, false);
     return;
   }
   // Ahead of the wall clock: sleep until they meet, looking at events between short sleeps.
+  bool slept = false;
   while (ahead > 0) {
     Nanos chunk = std::min(ahead, kSleepChunk);
     // A new picture goes out as soon as its refresh comes round, not a chunk later.
-    const Nanos untilRefresh = to_nanos(lastPresent + frameInterval - wall);
-    if (picture_waiting(machine.screen()) && untilRefresh > 0) {
-      chunk = std::min(chunk, untilRefresh);
-    }
-    std::this_thread::sleep_for(std::chrono::nanoseconds(chunk));
-    wall = Clock::now();
+    const Nanos untilRefresh = lastPresent + frameInterval - wall;
+    if (picture_waiting(machine, wall) && untilRefresh > 0) chunk = std::min(chunk, untilRefresh);
+    sleep(chunk);
+    slept = true;
+    wall = now();
     lastPump = wall;
     if (pump(&machine.keys())) machine.end_program();
-    ahead = ahead_of_wall(machine, wall);
-    present_if_due(machine.screen(), wall, ahead);
+    if (unwatched()) {
+      hold(machine);
+      wall = now();
+    }
+    ahead = pacer.ahead(machine.now(), wall);
+    present_if_due(machine, wall, ahead);
   }
-  report(machine, wall, ahead, true);
+  pacer.resumed(wall);
+  report(machine, wall, ahead, slept);
 }
 
 void SdlBackend::Impl::linger(Machine& machine) {
@@ -409,14 +472,14 @@ void SdlBackend::Impl::linger(Machine& machine) {
   // Keys pressed while the last picture was being drawn were meant for the game.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  present(machine.screen());
+  present(machine);
   for (;;) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, 100)) continue;
     handle_event(event, nullptr);
     if (quit) return;
     if (event.type == SDL_KEYDOWN && !is_fullscreen_toggle(event.key)) return;
-    if (windowDirty) present(machine.screen());
+    if (windowDirty) present(machine);
   }
 }
 
@@ -436,22 +499,37 @@ std::uint64_t SdlBackend::presents() const {
   return impl_->presents;
 }
 
+Nanos SdlBackend::frame_interval() const {
+  return impl_->frameInterval;
+}
+
+const char* SdlBackend::title() const {
+  return impl_->window ? SDL_GetWindowTitle(impl_->window) : "";
+}
+
 void SdlBackend::wait_point(Machine& machine, WaitKind /*kind*/) {
+  // What the game finishes before this much more game time is shown whole.
+  machine.look_at(machine.now() + kLongestUnseen);
   // The garage polls the keyboard fifty thousand times a second of game time; most of those
   // polls need not even read the clock.
-  if (machine.now() - checkedAt_ < kCheckInterval && ++unchecked_ < kMaxUnchecked) return;
-  checkedAt_ = machine.now();
-  unchecked_ = 0;
-  impl_->wait_point(machine);
+  if (!impl_->pacer.due(machine.now())) return;
+  impl_->look(machine);
+}
+
+void SdlBackend::time_passed(Machine& machine) {
+  // A long stretch without a wait point: the pacing's sleeps and the pictures as it goes.
+  machine.look_at(machine.now() + kProgressStep);
+  impl_->look(machine);
 }
 
 void SdlBackend::tone_started(const Tone& tone) {
-  impl_->audio.play(tone);
+  impl_->lastTone = tone;
+  impl_->play(tone);
 }
 
 void SdlBackend::program_ended(Machine& machine) {
   // The last picture stays in the window for as long as the window does.
-  if (impl_->window && !impl_->quit) impl_->present(machine.screen());
+  if (impl_->window && !impl_->quit) impl_->present(machine);
 }
 
 }  // namespace kiihdytys::platform

@@ -9,10 +9,22 @@
 namespace kiihdytys::platform {
 
 // The desktop machine: a window that shows the screen at 4:3, the keyboard, the sound card,
-// and the wall clock kept in step with game time. Real time passes only at the game's wait
-// points, and only there does a new picture reach the window.
+// and the wall clock kept in step with game time (WallPacer, as on the page). Real time passes
+// at the game's wait points, and there a new picture reaches the window; a stretch of the
+// game's work without a wait point that runs longer than kLongestUnseen of game time is shown
+// as it goes, as a PC's display showed its video memory. Each tone is heard at the wall time of
+// its game time plus kToneHeadroom. When nobody is looking (the window minimised, hidden or
+// without the keyboard focus) the game stops where it is, silent, and goes on from there.
 class SdlBackend : public Backend {
  public:
+  // The sound is this far behind the picture, so that a tone computed at its own game time
+  // still reaches the sound card's next buffer.
+  static constexpr Nanos kToneHeadroom = 30 * kNanosPerMs;
+  // Pictures the game finishes within this much game time after a wait point show whole.
+  static constexpr Nanos kLongestUnseen = 100 * kNanosPerMs;
+  // In a longer stretch the backend looks at the clock and the window this often.
+  static constexpr Nanos kProgressStep = 2 * kNanosPerMs;
+
   SdlBackend();
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
@@ -24,41 +36,45 @@ class SdlBackend : public Backend {
   // Keeps the last picture on show until a key is pressed or the window is closed.
   void linger(Machine& machine);
 
+  // The wall clock (nanoseconds, any start) and the way to let wall time pass. A test may put
+  // its own in before open(); empty, they are the steady clock and a sleep of the thread.
+  std::function<Nanos()> wallClock;
+  std::function<void(Nanos)> sleepFor;
+
   // What tests and the pacing benchmark see of the pacing. Times are nanoseconds; wall time
   // counts from the opening of the window.
   struct PaceSample {
     Nanos game;    // the machine's clock
     Nanos wall;    // the wall clock
     Nanos ahead;   // game time ahead of the wall clock as the pacing reckons it (negative: behind)
-    bool slept;    // this wait point slept for the wall clock to catch up
+    bool slept;    // this look slept for the wall clock to catch up
     int restarts;  // how often the reckoning started afresh after a stall
   };
-  // Each wait point that looked at the wall clock, as it hands back to the game.
+  // Each look at the clock, at a wait point or in a long stretch, as it hands back to the game.
   std::function<void(const PaceSample&)> onWaitPoint;
   struct PresentSample {
     Nanos began;  // wall time the backend began the picture (they are a refresh apart)
     Nanos shown;  // wall time it had gone to the window
     std::uint64_t screenVersion;  // the version of the screen it shows (Screen::version)
+    Nanos game;                   // the machine's clock when the picture was taken
   };
   // Each picture, once it has gone to the window. Also where a test makes presenting slow.
   std::function<void(const PresentSample&)> onPresent;
+  // When the game stops because nobody is looking (true), and when it goes on (false).
+  std::function<void(bool)> onPause;
   std::uint64_t presents() const;
+  // One display refresh, the least time between two pictures.
+  Nanos frame_interval() const;
+  const char* title() const;
 
   void wait_point(Machine& machine, WaitKind kind) override;
+  void time_passed(Machine& machine) override;
   void tone_started(const Tone& tone) override;
   void program_ended(Machine& machine) override;
 
  private:
-  // A wait point looks at the clock only once game time has moved on this far since the last
-  // look, or after this many wait points (a loop that costs no game time must still see a
-  // closed window).
-  static constexpr Nanos kCheckInterval = kNanosPerMs / 4;
-  static constexpr int kMaxUnchecked = 64;
-
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  Nanos checkedAt_ = 0;
-  int unchecked_ = kMaxUnchecked;
 };
 
 }  // namespace kiihdytys::platform

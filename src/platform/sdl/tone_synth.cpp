@@ -6,9 +6,6 @@
 namespace kiihdytys::platform {
 namespace {
 
-// The quiet spell after which the next tone pins the clocks afresh.
-constexpr double kUnpinSeconds = 0.5;
-
 // The correction that smooths a step of the square wave over the sample before and after it.
 double poly_blep(double t, double dt) {
   if (t < dt) {
@@ -28,9 +25,12 @@ ToneSynth::ToneSynth(int sampleRate)
     : rate_(sampleRate > 0 ? sampleRate : 48000),
       rampStep_(1.0 / std::max(1.0, kRampSeconds * rate_)) {}
 
-std::int64_t ToneSynth::to_samples(Nanos sinceAnchor) const {
-  return std::llround(static_cast<double>(sinceAnchor) * rate_ /
-                      static_cast<double>(kNanosPerSecond));
+std::int64_t ToneSynth::to_samples(Nanos duration) const {
+  return std::llround(static_cast<double>(duration) * rate_ / static_cast<double>(kNanosPerSecond));
+}
+
+std::int64_t ToneSynth::sample_at(Nanos wall) const {
+  return pinSample_ + to_samples(wall - pinWall_);
 }
 
 bool ToneSynth::can_sound(double freqHz) const {
@@ -38,26 +38,53 @@ bool ToneSynth::can_sound(double freqHz) const {
   return freqHz >= kLowestHz && freqHz <= kHighestHz && freqHz < 0.45 * rate_;
 }
 
-// Takes the next tone of the queue onto the sample clock; false when none is left.
+void ToneSynth::play(const Tone& tone, Nanos wallStart) {
+  if (!(tone.length > 0)) return;
+  // The speaker has one voice: a tone placed earlier than the end of the one sounding cuts it,
+  // unless it follows that one in game time and joins it.
+  if (pinned_ && current_ && pending_.empty() && tone.start != placedGameEnd_) {
+    sounding_.end = std::min(sounding_.end, std::max(position_, sample_at(wallStart)));
+  }
+  pending_.push_back({tone, wallStart});
+}
+
+void ToneSynth::silence() {
+  pending_.clear();
+  if (current_) sounding_.end = std::min(sounding_.end, std::max(position_, sounding_.start));
+  placedAny_ = false;
+}
+
+void ToneSynth::follow_clock(Nanos wall) {
+  const Nanos foretold =
+      pinWall_ + static_cast<Nanos>(static_cast<double>(position_ - pinSample_) *
+                                    static_cast<double>(kNanosPerSecond) / rate_);
+  const Nanos late = wall - foretold;
+  if (!pinned_ || late < 0 || late > kRepin) {
+    pinned_ = true;
+    pinWall_ = wall;
+    pinSample_ = position_;
+  }
+}
+
+// Places the next given tone on the sample clock; false when none is left.
 bool ToneSynth::schedule_next() {
   while (!pending_.empty()) {
-    const Tone tone = pending_.front();
+    const Given given = pending_.front();
     pending_.pop_front();
-    if (!(tone.length > 0)) continue;
-    if (!anchored_) {
-      anchored_ = true;
-      anchorNanos_ = tone.start;
-      anchorSample_ = position_;
+    std::int64_t start = sample_at(given.wallStart);
+    std::int64_t end = sample_at(given.wallStart + given.tone.length);
+    if (placedAny_ && given.tone.start == placedGameEnd_ &&
+        std::abs(start - placedEnd_) <= to_samples(kJoin)) {
+      end += placedEnd_ - start;
+      start = placedEnd_;
     }
-    std::int64_t start = anchorSample_ + to_samples(tone.start - anchorNanos_);
-    if (start < position_) {
-      // Its place has been played already: it sounds from now on, and so do the ones after it.
-      anchorSample_ += position_ - start;
-      start = position_;
-    }
-    const std::int64_t end = anchorSample_ + to_samples(tone.start + tone.length - anchorNanos_);
+    placedAny_ = true;
+    placedGameEnd_ = given.tone.start + given.tone.length;
+    placedEnd_ = end;
+    // Its place has been played already: it sounds from now on to its end.
+    start = std::max(start, position_);
     if (end <= start) continue;
-    sounding_ = {start, end, tone.freqHz, can_sound(tone.freqHz)};
+    sounding_ = {start, end, given.tone.freqHz, can_sound(given.tone.freqHz)};
     current_ = true;
     return true;
   }
@@ -65,14 +92,8 @@ bool ToneSynth::schedule_next() {
 }
 
 double ToneSynth::next_sample() {
-  if (current_ && position_ >= sounding_.end) {
-    lastEnd_ = sounding_.end;
-    current_ = false;
-  }
-  if (!current_ && !schedule_next() && anchored_ && envelope_ <= 0.0 &&
-      position_ - lastEnd_ > static_cast<std::int64_t>(kUnpinSeconds * rate_)) {
-    anchored_ = false;
-  }
+  if (current_ && position_ >= sounding_.end) current_ = false;
+  if (!current_) schedule_next();
   const bool on = current_ && position_ >= sounding_.start && sounding_.audible;
   if (on) {
     phaseStep_ = sounding_.freqHz / rate_;
@@ -94,15 +115,12 @@ double ToneSynth::next_sample() {
   return value * envelope_ * kLevel;
 }
 
-void ToneSynth::render(std::int16_t* out, int frames) {
+void ToneSynth::render(std::int16_t* out, int frames, Nanos wall) {
   if (frames <= 0) return;
+  follow_clock(wall);
   if (idle()) {
-    // Nothing to play: silence, and the clocks come unpinned once the quiet has lasted.
     std::fill(out, out + frames, std::int16_t{0});
     position_ += frames;
-    if (position_ - lastEnd_ > static_cast<std::int64_t>(kUnpinSeconds * rate_)) {
-      anchored_ = false;
-    }
     return;
   }
   for (int i = 0; i < frames; ++i) {
