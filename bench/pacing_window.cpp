@@ -7,12 +7,20 @@
 //
 // In the garage a key is pressed every 0.7 s of wall time, ten times; its latency runs from the
 // key event to the first picture shown that differs from the one on the screen when the key
-// was pressed. Then the drive-out: the pictures it shows and the shortest gap between two.
+// was pressed. Then the drive-out: the pictures it shows and the shortest gap between two. Then
+// a short race against the ladder's last driver, to its engines' growl: how soon the strip's
+// first picture follows the Space that chose the race, how early the finished strip is shown
+// against the game time of its last line, and, when SDL_AUDIODRIVER=disk records the sound to
+// SDL_DISKAUDIOFILE, the longest gap inside the growl and each of its tones' onsets against its
+// game time.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "career/session.h"
@@ -20,6 +28,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "tone_onsets.h"
 
 namespace {
 
@@ -27,6 +36,7 @@ using kiihdytys::platform::Framebuffer;
 using kiihdytys::platform::Machine;
 using kiihdytys::platform::Nanos;
 using kiihdytys::platform::SdlBackend;
+using kiihdytys::platform::Tone;
 using kiihdytys::platform::WaitKind;
 
 constexpr Nanos kMs = kiihdytys::platform::kNanosPerMs;
@@ -63,12 +73,31 @@ struct Run {
   // Pictures.
   std::vector<Nanos> presents;
   Nanos driveStart = -1, driveEnd = -1;
+
+  // The short race's start. Wall times count from the window's opening; the pacing's anchor
+  // says where game time falls on them (wall = game + offset).
+  Nanos offset = 0;
+  bool atLadder = false;
+  Nanos spaceAt = -1;   // wall time of the Space that chose the race
+  Nanos spaceGame = 0;  // game time then
+  Framebuffer raceType{};
+  Nanos firstStrip = -1;  // wall time the first picture of the strip began
+  Framebuffer strip{};
+  std::vector<Tone> growl;  // its tones, from the first after the strip
+  Nanos stripShown = -1;    // wall time the finished strip was first shown
+  Nanos worstLag = 0;       // of the pictures shown while the strip is drawn: wall - game
+  Nanos worstLead = 0;      // and the other way round
+  int stripPictures = 0;
 };
+
+constexpr std::size_t kGrowlTones = 15;
 
 }  // namespace
 
 int main() {
-  SdlBackend sdl;
+  const auto started = std::chrono::steady_clock::now();
+  auto owned = std::make_unique<SdlBackend>();
+  SdlBackend& sdl = *owned;
   if (!sdl.open()) return 1;
   Run run;
   constexpr int kKeys = 10;
@@ -76,6 +105,16 @@ int main() {
 
   sdl.onPresent = [&](const SdlBackend::PresentSample& p) {
     run.presents.push_back(p.began);
+    const Framebuffer& shown = run.machine->screen().pixels();
+    if (run.spaceAt >= 0 && run.stripShown < 0 && p.game > run.spaceGame) {
+      if (run.firstStrip < 0 && shown != run.raceType) run.firstStrip = p.began;
+      if (run.firstStrip >= 0) {
+        ++run.stripPictures;
+        run.worstLag = std::max(run.worstLag, p.began - (p.game + run.offset));
+        run.worstLead = std::max(run.worstLead, p.game + run.offset - p.began);
+      }
+      if (!run.growl.empty() && shown == run.strip) run.stripShown = p.began;
+    }
     if (run.waitingForPicture && run.machine->screen().pixels() != run.before) {
       run.latenciesMs.push_back(static_cast<double>(p.shown - run.keyAt) / kMs);
       run.waitingForPicture = false;
@@ -83,6 +122,7 @@ int main() {
   };
   sdl.onWaitPoint = [&](const SdlBackend::PaceSample& p) {
     Machine& m = *run.machine;
+    run.offset = p.wall - p.game + p.ahead;
     if (p.wall < run.nextKeyAt || run.waitingForPicture) return;
     switch (run.phase) {
       case 0:  // the title: a name and Enter
@@ -125,6 +165,23 @@ int main() {
       ++run.phase;
       return;
     }
+    if (run.phase == kKeys + 4 && run.atLadder) {
+      // The ladder's last driver, who accepts any challenge.
+      for (int i = 0; i < 12; ++i) push_key(SDLK_DOWN);
+      push_key(SDLK_SPACE);
+      run.nextKeyAt = p.wall + 700 * kMs;
+      ++run.phase;
+      return;
+    }
+    if (run.phase == kKeys + 5) {
+      // The short race.
+      run.raceType = m.screen().pixels();
+      run.spaceAt = p.wall;
+      run.spaceGame = m.now();
+      push_key(SDLK_SPACE);
+      ++run.phase;
+      return;
+    }
   };
 
   // The drive-out's span, from the game's own screen.
@@ -138,14 +195,26 @@ int main() {
       if (screen == kiihdytys::career::ScreenId::drive_out && run.driveStart < 0) {
         run.driveStart = static_cast<Nanos>(run.presents.size());
       }
-      if (screen == kiihdytys::career::ScreenId::ladder_screen && run.driveStart >= 0) {
+      if (screen == kiihdytys::career::ScreenId::ladder_screen && run.driveStart >= 0 &&
+          !run.atLadder) {
         run.driveEnd = static_cast<Nanos>(run.presents.size());
+        run.atLadder = true;
+      }
+      if (run.growl.size() == kGrowlTones &&
+          m.now() > run.growl.back().start + run.growl.back().length + 300 * kMs) {
         throw Stop{};
       }
       sdl.wait_point(m, kind);
     }
     void time_passed(Machine& m) override { sdl.time_passed(m); }
-    void tone_started(const kiihdytys::platform::Tone& t) override { sdl.tone_started(t); }
+    void tone_started(const Tone& t) override {
+      if (session->screen == kiihdytys::career::ScreenId::short_race && run.spaceAt >= 0 &&
+          run.growl.size() < kGrowlTones) {
+        if (run.growl.empty()) run.strip = run.machine->screen().pixels();
+        run.growl.push_back(t);
+      }
+      sdl.tone_started(t);
+    }
     void program_ended(Machine& m) override { sdl.program_ended(m); }
   } watch(sdl, run);
 
@@ -186,5 +255,74 @@ int main() {
       "  pictures shown: %zu in all, %ld during the drive-out (171 steps); shortest gap "
       "%.2f ms, one refresh is %.2f ms: %s\n",
       run.presents.size(), driveFrames, shortestMs, frameMs, spaced ? "ok" : "OUT");
-  return quick && spaced ? 0 : 1;
+
+  // The strip of the short race, painted in as the game draws it.
+  const auto ms = [](Nanos t) { return static_cast<double>(t) / kMs; };
+  const bool raced = run.growl.size() == kGrowlTones && run.firstStrip >= 0 && run.stripShown >= 0;
+  const Nanos firstAfter = run.firstStrip - run.spaceAt;
+  const Nanos early = run.growl.empty() ? 0 : run.growl[0].start + run.offset - run.stripShown;
+  const bool painted = raced && firstAfter <= 100 * kMs && early <= 100 * kMs;
+  std::printf(
+      "  the short race's strip: first picture %.1f ms after the Space (target at most 100), the "
+      "finished strip shown %.1f ms before its last line's game time (target at most 100); %d "
+      "pictures while it is drawn, from %.1f ms ahead of the game to %.1f ms behind: %s\n",
+      ms(firstAfter), ms(early), run.stripPictures, ms(run.worstLead), ms(run.worstLag),
+      painted ? "ok" : "OUT");
+  // The first tone's place on the wall clock, and how the strip's drawing stands against it.
+  const Nanos growlWall = run.growl.empty() ? 0 : run.growl[0].start + run.offset;
+  owned.reset();  // the sound card closes: the recording is complete
+  const double wallSpan =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  bool sounded = true;
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const char* file = std::getenv("SDL_DISKAUDIOFILE");
+  if (raced && driver && std::string(driver) == "disk" && file) {
+    const auto samples = kiihdytys::bench::read_recording(file);
+    std::vector<kiihdytys::bench::Expected> tones;
+    double length = 0;
+    for (const Tone& t : run.growl) {
+      tones.push_back({static_cast<double>(t.start) / 1e9, t.freqHz});
+      length += static_cast<double>(t.length) / 1e9;
+    }
+    const double expected =
+        static_cast<double>(growlWall + SdlBackend::kToneHeadroom) / 1e9;  // on the wall clock
+    const auto found = kiihdytys::bench::find_run(samples, expected - 1.0, tones, length);
+    std::vector<double> offsets;
+    for (std::size_t i = 0; i < found.at.size(); ++i) {
+      if (found.at[i]) offsets.push_back(*found.at[i] - tones[i].startS);
+    }
+    std::vector<double> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    double worstError = 0;
+    std::string errors;
+    for (std::size_t i = 0; i < found.at.size(); ++i) {
+      char one[32];
+      if (found.at[i]) {
+        const double e = (*found.at[i] - tones[i].startS - median) * 1000;
+        worstError = std::max(worstError, std::abs(e));
+        std::snprintf(one, sizeof one, "%s%+.1f", i ? " " : "", e);
+      } else {
+        std::snprintf(one, sizeof one, "%s(same pitch)", i ? " " : "");
+      }
+      errors += one;
+    }
+    sounded = found.found && found.longestQuietMs <= 5 && worstError <= 10 && offsets.size() >= 10;
+    // SDL's disk driver sleeps a buffer's length after writing each, so its clock falls behind
+    // the wall clock; the constant holds that as well as the headroom.
+    const double slow =
+        1 - static_cast<double>(samples.size()) / kiihdytys::bench::kRecordingRate / wallSpan;
+    std::printf(
+        "  the engines' growl (%zu tones, disk recording): longest gap inside it %.2f ms (target "
+        "at most 5); onset of each tone against its game time, after the constant %.1f ms, in "
+        "ms: %s; worst %.2f ms (target at most 10): %s\n"
+        "    (the constant is the headroom of %.0f ms less what the disk driver's clock, %.2f %% "
+        "slower than the wall clock, has lost by then)\n",
+        run.growl.size(), found.longestQuietMs,
+        (median - expected + tones[0].startS) * 1000 + ms(SdlBackend::kToneHeadroom),
+        errors.c_str(), worstError, sounded ? "ok" : "OUT", ms(SdlBackend::kToneHeadroom),
+        slow * 100);
+  }
+  return quick && spaced && painted && sounded ? 0 : 1;
 }

@@ -246,8 +246,7 @@ TEST(ToneSynth, ARunOfTonesStaysUnbroken) {
     ToneSynth synth(kRate);
     Device device;
     // The device loses 12 ms in the middle of the run: from then on each request comes that much
-    // later than the sample clock foretold, which is pinned afresh.
-    const std::size_t lost = repinned ? 12 * 48 : 0;
+    // later than the sample clock foretold, which is pinned afresh. The run keeps its length.
     if (repinned) {
       device.lateMs.assign(200, 12.0);
       std::fill(device.lateMs.begin(), device.lateMs.begin() + 30, 0.0);
@@ -272,9 +271,9 @@ TEST(ToneSynth, ARunOfTonesStaysUnbroken) {
     const auto start = static_cast<std::size_t>((first + ms(30)) * kRate / kNanosPerSecond);
     EXPECT_EQ(heard[0], start) << repinned;
     // The wave is never quiet longer than an edge takes.
-    const auto end = static_cast<std::size_t>((game + ms(30)) * kRate / kNanosPerSecond) - lost;
+    const auto end = static_cast<std::size_t>((game + ms(30)) * kRate / kNanosPerSecond);
     EXPECT_LE(longest_quiet(s, start + 100, end - 100), 3u) << repinned;
-    // It ends where the game's run ends on the sample clock as it is pinned then.
+    // It ends where the game's run ends.
     EXPECT_EQ(first_sound(s, end + 100), s.size()) << repinned;
     EXPECT_GE(peak(s, end - 200, end - 100), kFullLevel * 9 / 10) << repinned;
   }

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/convert.h"
@@ -137,10 +138,43 @@ void Machine::draw_circle(double x, double y, double radius) {
 }
 
 void Machine::flood_fill(double x, double y) {
+  constexpr Nanos kLongestFill = costs::kFill + kScreenWidth * kScreenHeight * costs::kFillPixel;
+  const bool watched = nextLook_ - now_ <= kLongestFill;
+  if (watched) {
+    if (!fillBefore_) fillBefore_ = std::make_unique<Framebuffer>();
+    *fillBefore_ = screen_.pixels();
+  }
   const int pixels = screen_.fill(to_pixel(x), to_pixel(y));
-  charge(costs::kFill + pixels * costs::kFillPixel);
   ++tally_.fills;
   tally_.fillPixels += pixels;
+  const Nanos cost = costs::kFill + pixels * costs::kFillPixel;
+  if (watched && now_ + cost >= nextLook_) {
+    paint_in(*fillBefore_, costs::kFill);
+  } else {
+    charge(cost);
+  }
+}
+
+// The fill's rows appear from the top down, each when its pixels have been paid for; the sum of
+// the charges is the fill's cost.
+void Machine::paint_in(const Framebuffer& before, Nanos setUp) {
+  if (!fillAfter_) fillAfter_ = std::make_unique<Framebuffer>();
+  Framebuffer& shown = screen_.pixels();
+  *fillAfter_ = shown;
+  shown = before;
+  ++paintedRows_;
+  charge(setUp);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const auto from = static_cast<std::size_t>(y * kScreenWidth);
+    int changed = 0;
+    for (std::size_t i = from; i < from + kScreenWidth; ++i)
+      changed += shown[i] != (*fillAfter_)[i];
+    if (changed == 0) continue;
+    std::copy_n(fillAfter_->begin() + static_cast<std::ptrdiff_t>(from), kScreenWidth,
+                shown.begin() + static_cast<std::ptrdiff_t>(from));
+    ++paintedRows_;
+    charge(changed * costs::kFillPixel);
+  }
 }
 
 void Machine::play_tone(double freqHz, double ticks) {

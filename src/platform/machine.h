@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -128,8 +129,12 @@ class Machine {
   void keep_tone_log(bool keep) { keepToneLog_ = keep; }
   const std::vector<Tone>& tone_log() const { return toneLog_; }
   // Backend::time_passed is called once game time reaches `when` (in any operation that charges
-  // time); a later call moves the mark. Without a mark it is never called.
+  // time); a later call moves the mark. Without a mark it is never called. With one, a fill that
+  // passes the mark is painted in row by row, each row charged as it goes, so that the backend
+  // sees it build up; the game's clock, screen and tallies come out the same.
   void look_at(Nanos when) { nextLook_ = when; }
+  // Changes with every change of the picture, also in the middle of a fill being painted in.
+  std::uint64_t picture_version() const { return screen_.version() + paintedRows_; }
   // While read_line waits for the next key: where it goes.
   const std::optional<LineInput>& line_input() const { return lineInput_; }
   // Counts of wait points, for tests that look for hangs.
@@ -144,6 +149,7 @@ class Machine {
   void charge_outline(Nanos setUp, int pixels);
   void charge_scrolls(int scrolls);
   void print_raw(std::string_view text);
+  void paint_in(const Framebuffer& before, Nanos setUp);
   void end_line();
 
   Backend* backend_;
@@ -154,6 +160,9 @@ class Machine {
   Nanos toneEnd_ = 0;
   Nanos nextLook_ = std::numeric_limits<Nanos>::max();
   std::optional<LineInput> lineInput_;
+  // The picture before a fill, and after it, while it is painted in.
+  std::unique_ptr<Framebuffer> fillBefore_, fillAfter_;
+  std::uint64_t paintedRows_ = 0;
   bool keepToneLog_ = false;
   std::vector<Tone> toneLog_;
   bool ended_ = false;

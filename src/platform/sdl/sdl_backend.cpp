@@ -96,7 +96,7 @@ struct SdlBackend::Impl {
   bool open();
   void create_texture();
   // A look at the clock and the window: at a wait point, or in a long stretch of the game's
-  // work. Sleeps while the game is ahead, shows the picture when a refresh is due, and stands
+  // work. Shows the picture when a refresh is due, sleeps while the game is ahead, and stands
   // while nobody is looking.
   void look(Machine& machine);
   void linger(Machine& machine);
@@ -128,7 +128,7 @@ struct SdlBackend::Impl {
     return caret_at(machine.line_input(), wall - opened);
   }
   bool picture_waiting(const Machine& machine, Nanos wall) const {
-    return windowDirty || !uploaded || machine.screen().version() != uploadedVersion ||
+    return windowDirty || !uploaded || machine.picture_version() != uploadedVersion ||
            caret(machine, wall) != uploadedCaret;
   }
   void present_if_due(const Machine& machine, Nanos wall, Nanos ahead);
@@ -359,17 +359,16 @@ void SdlBackend::Impl::present(const Machine& machine) {
   if (!texture) return;
   // Pictures are begun a whole refresh apart, however long each takes to reach the window.
   lastPresent = now();
-  const Screen& screen = machine.screen();
   const std::optional<LineInput> shownCaret = caret(machine, lastPresent);
-  if (!uploaded || screen.version() != uploadedVersion || shownCaret != uploadedCaret) {
+  if (!uploaded || machine.picture_version() != uploadedVersion || shownCaret != uploadedCaret) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    convert_frame(screen.pixels(), lut, pixels, pitch);
+    convert_frame(machine.screen().pixels(), lut, pixels, pitch);
     if (shownCaret) draw_caret(*shownCaret, lut, pixels, pitch);
     SDL_UnlockTexture(texture);
     uploaded = true;
-    uploadedVersion = screen.version();
+    uploadedVersion = machine.picture_version();
     uploadedCaret = shownCaret;
   }
   int width = 0;

@@ -30,8 +30,9 @@ class ToneSynth {
   // device that ran dry, a clock slower than the wall's); an earlier one always does.
   static constexpr Nanos kRepin = 8 * kNanosPerMs;
   // How far a tone that follows the one before it in game time may move on the sample clock to
-  // join it.
-  static constexpr Nanos kJoin = 5 * kNanosPerMs;
+  // join it: more than the sample clock moves when it is pinned afresh, less than a tone that
+  // comes far too late or a stall puts between them.
+  static constexpr Nanos kJoin = 20 * kNanosPerMs;
 
   explicit ToneSynth(int sampleRate);
 
