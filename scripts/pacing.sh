@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game's pace, measured (not a test): the sequences a player feels in game time against
 # their targets, played headless; then, in a window under Xvfb, the pictures shown and the
-# latency from a key to the picture that shows it, and the processor use and peak memory of
-# the real game idling in the garage for 10 s. Exits 1 when a measure misses its target.
+# latency from a key to the picture that shows it, the short race's strip painted in and its
+# engines' growl recorded by SDL's disk audio driver, and the processor use and peak memory of
+# the real game idling in the garage for 10 s, then standing paused for 10 s without the
+# keyboard focus. Exits 1 when a measure misses its target.
 #
 #   scripts/pacing.sh [--tallies]
 #
@@ -23,9 +25,11 @@ echo
 echo "== The window, under Xvfb =="
 xvfb_pid=
 game_pid=
+sound_dir=$(mktemp -d)
 cleanup() {
   if [ -n "$game_pid" ]; then kill -TERM "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; fi
   if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$sound_dir"
 }
 trap cleanup EXIT
 
@@ -52,7 +56,8 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=$display
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/bench/kiihdytys-pacing-window" || status=1
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound_dir/sound.raw" \
+  "$build/bench/kiihdytys-pacing-window" || status=1
 
 echo "Idling in the garage for 10 s:"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/src/kiihdytys" >/dev/null 2>&1 </dev/null &
@@ -87,5 +92,29 @@ awk -v t="$((after - before))" -v hz="$hz" -v ns="$elapsed_ns" -v kb="$peak_kb" 
   printf "  peak resident memory: %.1f MB (target at most 100 MB): %s\n", mb,
          mb <= 100 ? "ok" : "OUT";
   exit (cpu <= 2 && mb <= 100) ? 0 : 1
+}' || status=1
+
+# Nobody looking: the keyboard focus goes to the desktop (the root window, there being no window
+# manager), the game stands with " - tauko" in its title, and goes on when the focus comes back.
+echo "Paused without the keyboard focus for 10 s:"
+xdotool windowfocus "$(xdotool search --maxdepth 0 --name '' | head -n 1)"
+sleep 0.5
+paused_title=$(xdotool getwindowname "$window")
+before=$(cpu_ticks)
+start=$(date +%s%N)
+sleep 10
+after=$(cpu_ticks)
+elapsed_ns=$(($(date +%s%N) - start))
+xdotool windowfocus --sync "$window"
+sleep 0.5
+back_title=$(xdotool getwindowname "$window")
+awk -v t="$((after - before))" -v hz="$hz" -v ns="$elapsed_ns" -v paused="$paused_title" \
+  -v back="$back_title" 'BEGIN {
+  cpu = 100 * t / hz / (ns / 1e9);
+  titled = paused == "kiihdytys - tauko" && back == "kiihdytys";
+  printf "  processor: %.2f %% of one core over %.1f s (target under 0.5 %%); title \"%s\", then " \
+         "\"%s\" with the focus back: %s\n", cpu, ns / 1e9, paused, back,
+         cpu < 0.5 && titled ? "ok" : "OUT";
+  exit (cpu < 0.5 && titled) ? 0 : 1
 }' || status=1
 exit $status

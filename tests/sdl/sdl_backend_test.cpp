@@ -1,10 +1,13 @@
 // The desktop backend as the player meets it, driven with SDL's own events under its dummy video
 // driver (named explicitly, the backend accepts it): typed text in pieces, pastes, held keys,
-// keys pressed while the game is busy, the window closed on every kind of screen, and a
-// machine without a sound device.
+// keys pressed while the game is busy, the window closed on every kind of screen, a machine
+// without a sound device, the game standing while nobody looks, and a long stretch of drawing
+// shown as it goes.
 //
 // Only the window's closing and the pacing without sound are timed, since they are about real
 // time: the game must end within a second of the close, and play at the pace of its own clock.
+// The pause and the pictures of a long stretch run on a wall clock of the test's own, which only
+// the backend's sleeps move.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -384,6 +387,158 @@ TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
     const double game = static_cast<double>(machine.now()) / 1e9;
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_NEAR(wall, game, 0.15) << c.driver << ": the pace is the game's clock's";
+  }
+}
+
+// A wall clock that stands still except where the backend sleeps (or the test moves it).
+struct TestClock {
+  Nanos now = 1000 * kNanosPerSecond;
+  void attach(SdlBackend& sdl) {
+    sdl.wallClock = [this] { return now; };
+    sdl.sleepFor = [this](Nanos d) { now += d; };
+  }
+};
+
+void push_window_event(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+class SdlBackendClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "kiihdytys_no_audio", 1);
+  }
+};
+
+// Minimised, hidden or without the keyboard focus: the game stands at its next look, its title
+// says so, and when somebody looks again it goes on from where it stood, ten seconds of wall
+// time later, without racing to catch them up.
+TEST_F(SdlBackendClock, NobodyLookingStandsTheGameAndItGoesOnWithoutCatchingUp) {
+  struct Case {
+    const char* what;
+    Uint8 away, back;
+  };
+  const Case cases[] = {
+      {"the keyboard focus lost", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+      {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+      {"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+  };
+  constexpr Nanos kAway = 10 * kNanosPerSecond;
+  for (const Case& c : cases) {
+    TestClock clock;
+    SdlBackend sdl;
+    clock.attach(sdl);
+    ASSERT_TRUE(sdl.open()) << c.what;
+    Machine machine(sdl);
+    bool pushed = false;
+    std::vector<std::pair<bool, Nanos>> pauses;  // (standing, game time)
+    std::string standingTitle;
+    sdl.onWaitPoint = [&](const SdlBackend::PaceSample& p) {
+      if (!pushed && p.game >= 200 * kNanosPerMs) {
+        pushed = true;
+        push_window_event(c.away);
+      }
+    };
+    sdl.onPause = [&](bool standing) {
+      pauses.emplace_back(standing, machine.now());
+      if (standing) {
+        standingTitle = sdl.title();
+        clock.now += kAway;
+        push_window_event(c.back);
+      }
+    };
+    Nanos worstBehind = 0;
+    int restarts = 0;
+    for (int i = 0; i < 500; ++i) {
+      machine.busy_wait(189);  // a millisecond of game time
+      if (pauses.size() == 2) {
+        sdl.onWaitPoint = [&](const SdlBackend::PaceSample& p) {
+          worstBehind = std::max(worstBehind, -p.ahead);
+          restarts = p.restarts;
+        };
+      }
+    }
+    ASSERT_EQ(pauses.size(), 2u) << c.what;
+    EXPECT_TRUE(pauses[0].first && !pauses[1].first) << c.what;
+    EXPECT_GE(pauses[0].second, 200 * kNanosPerMs) << c.what;
+    EXPECT_LT(pauses[0].second, 210 * kNanosPerMs) << c.what << ": at the next look";
+    EXPECT_EQ(pauses[1].second, pauses[0].second) << c.what << ": the clock stood";
+    EXPECT_EQ(standingTitle, "kiihdytys - tauko") << c.what;
+    EXPECT_STREQ(sdl.title(), "kiihdytys") << c.what;
+    EXPECT_EQ(restarts, 0) << c.what << ": a pause is no stall";
+    EXPECT_LE(worstBehind, 0) << c.what << ": never behind, so nothing to catch up";
+    // The game's time is the wall clock's since the window opened, less the time away.
+    EXPECT_NEAR(static_cast<double>(clock.now - kAway - 1000 * kNanosPerSecond),
+                static_cast<double>(machine.now()), 3e6)
+        << c.what;
+  }
+}
+
+// A long stretch without a wait point (the strip's set-up: a fill of the whole screen, then
+// lines) is shown as it goes: its pictures come a refresh apart, each the picture as it stands
+// at its game time, from the first look 100 ms into the stretch to its end. A stretch the game
+// finishes within 100 ms shows whole.
+TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
+  TestClock clock;
+  SdlBackend sdl;
+  clock.attach(sdl);
+  ASSERT_TRUE(sdl.open());
+  Machine machine(sdl);
+  struct Shown {
+    Nanos game;
+    Nanos wall;  // since the window opened, as game time counts
+    int greenRows;
+  };
+  std::vector<Shown> shown;
+  sdl.onPresent = [&](const SdlBackend::PresentSample& p) {
+    int rows = 0;
+    for (int y = 0; y < kScreenHeight; ++y) rows += machine.screen().pixel(10, y) == 2;
+    shown.push_back({p.game, p.began, rows});
+  };
+  machine.busy_wait(0);
+  const Nanos from = machine.now();
+  machine.set_color(2);
+  machine.flood_fill(10, 10);                                     // 1.57 s
+  for (int y = 0; y < 200; ++y) machine.draw_line(0, y, 639, y);  // 1.23 ms a line
+  const Nanos to = machine.now();
+  machine.busy_wait(0);
+  ASSERT_GT(to - from, 1800 * kNanosPerMs);
+
+  std::vector<Shown> during;
+  for (const Shown& s : shown) {
+    if (s.game > from && s.game <= to) during.push_back(s);
+  }
+  const Nanos refresh = sdl.frame_interval();
+  ASSERT_GT(during.size(),
+            static_cast<std::size_t>((to - from - 100 * kNanosPerMs) / refresh * 9 / 10));
+  EXPECT_GE(during.front().game - from, SdlBackend::kLongestUnseen);
+  EXPECT_LE(during.front().game - from, SdlBackend::kLongestUnseen + 8 * kNanosPerMs);
+  // A fill row costs 7.9 ms, the most any one step of this stretch costs.
+  const Nanos longestStep = kScreenWidth * 12'300;
+  for (std::size_t i = 1; i < during.size(); ++i) {
+    EXPECT_GE(during[i].wall - during[i - 1].wall, refresh) << i;
+    EXPECT_LE(during[i].game - during[i - 1].game,
+              refresh + SdlBackend::kProgressStep + longestStep)
+        << i;
+    // Each picture at its game time: never more than a step ahead of the wall clock.
+    EXPECT_LE(during[i].game - during[i].wall, SdlBackend::kProgressStep + longestStep) << i;
+  }
+  // The fill painted in, from the top down.
+  EXPECT_TRUE(std::any_of(during.begin(), during.end(),
+                          [](const Shown& s) { return s.greenRows > 10 && s.greenRows < 190; }));
+
+  // Now 60 ms of lines and a wait point: nothing in between is shown.
+  shown.clear();
+  const Nanos shortFrom = machine.now();
+  for (int i = 0; i < 50; ++i) machine.draw_line(0, 100, 639, 100);
+  const Nanos shortTo = machine.now();
+  machine.busy_wait(0);
+  for (const Shown& s : shown) {
+    EXPECT_FALSE(s.game > shortFrom && s.game < shortTo) << s.game;
   }
 }
 

@@ -404,7 +404,12 @@ void SdlBackend::Impl::present_if_due(const Machine& machine, Nanos wall, Nanos 
 }
 
 void SdlBackend::Impl::hold(Machine& machine) {
+  // The sound fades out, and the sound card is let go meanwhile: its thread would otherwise
+  // wake a hundred times a second for silence.
+  const bool sounding = audio.is_open();
   audio.silence();
+  audio.drain(std::chrono::milliseconds(20), [] { return false; });
+  audio.close();
   SDL_SetWindowTitle(window, kPausedTitle);
   if (self.onPause) self.onPause(true);
   while (unwatched() && !quit) {
@@ -416,6 +421,7 @@ void SdlBackend::Impl::hold(Machine& machine) {
     if (windowDirty && !minimized && !hidden) present(machine);
   }
   SDL_SetWindowTitle(window, kTitle);
+  if (sounding) audio.open();
   const Nanos wall = now();
   // No catching up: the game goes on from where it stood.
   pacer.start(machine.now(), wall);
