@@ -24,6 +24,10 @@ class WallPacer {
   // look, or after this many wait points.
   static constexpr Nanos kCheckInterval = kNanosPerMs / 4;
   static constexpr int kMaxUnchecked = 64;
+  // Pictures the game finishes within this much game time after a wait point show whole; a
+  // longer stretch of its work without a wait point is shown as it goes, looked at this often.
+  static constexpr Nanos kLongestUnseen = 100 * kNanosPerMs;
+  static constexpr Nanos kProgressStep = 2 * kNanosPerMs;
 
   // From now on game time `game` is wall time `wall`: at the start, and after a pause.
   void start(Nanos game, Nanos wall);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/machine.h"
+#include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
 
@@ -21,9 +22,9 @@ class SdlBackend : public Backend {
   // still reaches the sound card's next buffer.
   static constexpr Nanos kToneHeadroom = 30 * kNanosPerMs;
   // Pictures the game finishes within this much game time after a wait point show whole.
-  static constexpr Nanos kLongestUnseen = 100 * kNanosPerMs;
+  static constexpr Nanos kLongestUnseen = WallPacer::kLongestUnseen;
   // In a longer stretch the backend looks at the clock and the window this often.
-  static constexpr Nanos kProgressStep = 2 * kNanosPerMs;
+  static constexpr Nanos kProgressStep = WallPacer::kProgressStep;
 
   SdlBackend();
   ~SdlBackend() override;

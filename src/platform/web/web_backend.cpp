@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/caret.h"
 #include "platform/dom_keys.h"
 
 // The page's side, in JavaScript. Its state lives in Module.kiihdytys. The browser runs it only
@@ -15,6 +16,7 @@
 EM_JS(void, web_open, (), {
   var k = {
     keys : [],
+    hidden : document.hidden,
     lastPut : -1e9,
     framePtr : 0,
     frameDue : false,
@@ -97,7 +99,25 @@ EM_JS(void, web_open, (), {
     }
   });
   window.addEventListener("pointerdown", function() { k.startSound(); });
+  // A hidden tab: the game stands at its next look, and what sounds or is to sound goes quiet.
+  k.title = document.title;
+  document.addEventListener("visibilitychange", function() {
+    k.hidden = document.hidden;
+    document.title = k.hidden ? k.title + " - tauko" : k.title;
+    var a = k.audio;
+    if (k.hidden && a) {
+      var now = a.ctx.currentTime;
+      a.gain.gain.cancelScheduledValues(now);
+      a.gain.gain.setValueAtTime(0, now);
+      a.anchored = false;
+      a.lastEnd = -1;
+      a.lastAudible = false;
+    }
+  });
 });
+
+// Whether the tab is hidden.
+EM_JS(int, web_hidden, (), { return Module.kiihdytys.hidden ? 1 : 0; });
 
 // The oldest waiting key press: its key value into buffer, and its modifiers as the result;
 // -1 when none waits.
@@ -228,12 +248,33 @@ bool WebBackend::drop_keys() {
   return any;
 }
 
-void WebBackend::hand_frame(const Screen& screen) {
-  if (handed_ && screen.version() == handedVersion_) return;
-  convert_frame(screen.pixels(), lut_, rgba_.data(), kScreenWidth * 4);
+void WebBackend::hand_frame(const Machine& machine) {
+  const std::optional<LineInput> caret = caret_at(machine.line_input(), wall_now());
+  if (handed_ && machine.picture_version() == handedVersion_ && caret == handedCaret_) return;
+  convert_frame(machine.screen().pixels(), lut_, rgba_.data(), kScreenWidth * 4);
+  if (caret) draw_caret(*caret, lut_, rgba_.data(), kScreenWidth * 4);
   handed_ = true;
-  handedVersion_ = screen.version();
+  handedVersion_ = machine.picture_version();
+  handedCaret_ = caret;
   web_frame(rgba_.data());
+}
+
+void WebBackend::stand(Machine& machine) {
+  hand_frame(machine);
+  while (web_hidden()) emscripten_sleep(100);
+  // No catching up: the game goes on from where it stood.
+  pacer_.start(machine.now(), wall_now());
+}
+
+void WebBackend::look(Machine& machine) {
+  if (web_hidden()) stand(machine);
+  const auto pause = pacer_.pause(machine.now(), wall_now());
+  if (!pause) return;
+  hand_frame(machine);
+  emscripten_sleep(static_cast<unsigned>((*pause + kNanosPerMs / 2) / kNanosPerMs));
+  pacer_.resumed(wall_now());
+  // Key presses reach the page only while the game is paused.
+  take_keys(machine.keys());
 }
 
 void WebBackend::wait_point(Machine& machine, WaitKind kind) {
@@ -241,14 +282,14 @@ void WebBackend::wait_point(Machine& machine, WaitKind kind) {
     asked_ = true;
     web_waiting();
   }
+  machine.look_at(machine.now() + WallPacer::kLongestUnseen);
   if (!pacer_.due(machine.now())) return;
-  const auto pause = pacer_.pause(machine.now(), wall_now());
-  if (!pause) return;
-  hand_frame(machine.screen());
-  emscripten_sleep(static_cast<unsigned>((*pause + kNanosPerMs / 2) / kNanosPerMs));
-  pacer_.resumed(wall_now());
-  // Key presses reach the page only while the game is paused.
-  take_keys(machine.keys());
+  look(machine);
+}
+
+void WebBackend::time_passed(Machine& machine) {
+  machine.look_at(machine.now() + WallPacer::kProgressStep);
+  look(machine);
 }
 
 void WebBackend::tone_started(const Tone& tone) {
@@ -257,7 +298,7 @@ void WebBackend::tone_started(const Tone& tone) {
 }
 
 void WebBackend::program_ended(Machine& machine) {
-  hand_frame(machine.screen());
+  hand_frame(machine);
 }
 
 void WebBackend::linger() {

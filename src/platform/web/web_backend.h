@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/frame_convert.h"
@@ -13,7 +14,8 @@ namespace kiihdytys::platform {
 // tones and the page's keyboard events fill the key buffer. The game's loops stay as they are:
 // at a wait point where the game is ahead of the wall clock it hands the tab control for that
 // long (Asyncify), and only then can a new picture reach the page, so the tab stays responsive
-// and the game keeps the desktop's pace.
+// and the game keeps the desktop's pace. A long stretch of the game's work without a wait point
+// is looked at as it goes, as on the desktop, and while the tab is hidden the game stands.
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -27,6 +29,7 @@ class WebBackend : public Backend {
   void show_ended(bool won);
 
   void wait_point(Machine& machine, WaitKind kind) override;
+  void time_passed(Machine& machine) override;
   void tone_started(const Tone& tone) override;
   void program_ended(Machine& machine) override;
 
@@ -35,15 +38,20 @@ class WebBackend : public Backend {
   void take_keys(KeyBuffer& keys);
   // Whether any key was pressed since the last look; the presses are dropped.
   bool drop_keys();
-  // Hands the screen to the page if it changed since the last time; the page shows it at its
-  // next display refresh, while the game is paused at this wait point.
-  void hand_frame(const Screen& screen);
+  // Hands the screen (and the name line's cursor) to the page if it changed since the last
+  // time; the page shows it at its next display refresh, while the game is paused here.
+  void hand_frame(const Machine& machine);
+  // Where the game may hand the page control: at a wait point, or in a long stretch.
+  void look(Machine& machine);
+  // While the tab is hidden: stands, then starts the reckoning afresh.
+  void stand(Machine& machine);
 
   WallPacer pacer_;
   PixelLut lut_;
   std::vector<std::uint32_t> rgba_;
   bool handed_ = false;
   std::uint64_t handedVersion_ = 0;
+  std::optional<LineInput> handedCaret_;
   bool asked_ = false;
 };
 
