@@ -43,8 +43,13 @@ TEST(WallPacer, AStalledGameGoesOnFromWhereItIs) {
   WallPacer p;
   p.start(0, 0);
   const Nanos wall = 10 * kNanosPerSecond;  // a hidden tab's timers slept for ten seconds
+  EXPECT_EQ(p.restarts(), 0);
   EXPECT_EQ(p.pause(3 * kMs, wall), Nanos{0});
   EXPECT_EQ(p.ahead(3 * kMs, wall), 0);
+  EXPECT_EQ(p.restarts(), 1);
+  // The tones go with the reckoning: game time 3 ms is heard now, 10 ms 7 ms from now.
+  EXPECT_EQ(p.wall_for(3 * kMs), wall);
+  EXPECT_EQ(p.wall_for(10 * kMs), wall + 7 * kMs);
   p.resumed(wall);
   // From there on, the game's time is measured against the new start: no racing to catch up.
   EXPECT_EQ(p.pause(13 * kMs, wall + 5 * kMs), 5 * kMs);
