@@ -139,6 +139,8 @@ void Machine::draw_circle(double x, double y, double radius) {
 
 void Machine::flood_fill(double x, double y) {
   constexpr Nanos kLongestFill = costs::kFill + kScreenWidth * kScreenHeight * costs::kFillPixel;
+  // Where a backend looks, a fill that runs past its mark is painted in; it needs the picture
+  // from before the fill for that.
   const bool watched = nextLook_ - now_ <= kLongestFill;
   if (watched) {
     if (!fillBefore_) fillBefore_ = std::make_unique<Framebuffer>();
@@ -167,8 +169,9 @@ void Machine::paint_in(const Framebuffer& before, Nanos setUp) {
   for (int y = 0; y < kScreenHeight; ++y) {
     const auto from = static_cast<std::size_t>(y * kScreenWidth);
     int changed = 0;
-    for (std::size_t i = from; i < from + kScreenWidth; ++i)
+    for (std::size_t i = from; i < from + kScreenWidth; ++i) {
       changed += shown[i] != (*fillAfter_)[i];
+    }
     if (changed == 0) continue;
     std::copy_n(fillAfter_->begin() + static_cast<std::ptrdiff_t>(from), kScreenWidth,
                 shown.begin() + static_cast<std::ptrdiff_t>(from));
