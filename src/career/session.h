@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "career/game_state.h"
@@ -46,6 +47,8 @@ struct EntryMarkers {
   std::int16_t typeRow = 8;
 };
 
+struct Snapshot;
+
 // One run: the career record, the machine it plays on, the screen now running, and the few
 // values that outlive a screen without being part of the career.
 struct Session {
@@ -56,6 +59,9 @@ struct Session {
   ScreenId screen = ScreenId::start_up;
   RoadsidePosts posts;
   EntryMarkers entry;
+  // Handed each snapshot of the career as the game takes it (see career/snapshot.h); the
+  // headless machine leaves it empty and nothing is kept.
+  std::function<void(const Snapshot&)> keepCareer;
 };
 
 }  // namespace kiihdytys::career

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "career/rating.h"
+#include "career/snapshot.h"
 #include "game/status_line.h"
 #include "graphics/player_car.h"
 #include "graphics/trophy.h"
@@ -134,9 +135,13 @@ ScreenId garage_screen(Session& s) {
   g.carX = 300;
   g.carY = 10.0f;
   if (g.fuel < 0) g.fuel = 0;
-  if (g.longTitles > 0 && g.shortTitles > 0) return ScreenId::completion_screen;
+  if (g.longTitles > 0 && g.shortTitles > 0) {
+    career::keep_at_garage(s);
+    return ScreenId::completion_screen;
+  }
 
   draw_garage(g, m);
+  career::keep_at_garage(s);
 
   for (;;) {
     const platform::Text key = m.poll_key();

@@ -122,6 +122,7 @@ class Machine {
   Screen& screen() { return screen_; }
   KeyBuffer& keys() { return keys_; }
   const Random& random() const { return random_; }
+  Random& random() { return random_; }
   bool ended() const { return ended_; }
   // The end of the tone sounding now (or of the last one).
   Nanos tone_end() const { return toneEnd_; }

@@ -18,6 +18,11 @@ class Random {
   }
   std::uint32_t state() const { return state_; }
   std::uint64_t draws() const { return draws_; }
+  // A kept career goes on from where its generator stood.
+  void restore(std::uint32_t state, std::uint64_t draws) {
+    state_ = state & 0xFFFFFFu;
+    draws_ = draws;
+  }
 
  private:
   std::uint32_t state_ = kSeed;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "career/rating.h"
+#include "career/snapshot.h"
 #include "career/wait_key.h"
 #include "game/garage.h"
 #include "game/status_line.h"
@@ -472,6 +473,7 @@ ScreenId LongRace::out_of_fuel() {
 }
 
 ScreenId long_race(career::Session& s) {
+  career::keep_at_race_start(s);
   LongRace race(s);
   race.set_up();
   for (;;) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "career/snapshot.h"
 #include "career/wait_key.h"
 #include "game/garage.h"
 #include "graphics/picture.h"
@@ -321,6 +322,7 @@ ScreenId short_race(career::Session& s) {
   platform::Machine& m = s.machine;
 
   if (g.sponsorPay > 0) sponsor_notice(g, m);
+  career::keep_at_race_start(s);
 
   m.set_screen();
   m.clear_screen();

@@ -1,0 +1,145 @@
+#include "app/careers/career_keeper.h"
+
+#include <cstdlib>
+
+#include "career/snapshot.h"
+#include "flow/flow.h"
+#include "platform/cp437.h"
+
+namespace kiihdytys::careers {
+namespace {
+
+// An option's value: after '=' in the same argument, or the next argument.
+bool value_of(std::vector<std::string>& args, std::size_t& i, std::string_view option,
+              std::string& value, bool optional) {
+  const std::string& a = args[i];
+  if (a.size() > option.size() && a.starts_with(option) && a[option.size()] == '=') {
+    value = a.substr(option.size() + 1);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
+  }
+  if (a != option) return false;
+  args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i < args.size() && !(optional && args[i].starts_with("-"))) {
+    value = args[i];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+  } else if (!optional) {
+    value.clear();
+    return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool take_career_options(std::vector<std::string>& args, CareerOptions& o, std::string& why) {
+  for (std::size_t i = 0; i < args.size();) {
+    if (args[i] == "--careers") {
+      o.list = true;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (value_of(args, i, "--continue", o.continueName, true)) {
+      o.continueCareer = true;
+    } else if (args[i].starts_with("--state-dir")) {
+      std::string dir;
+      if (!value_of(args, i, "--state-dir", dir, false)) {
+        ++i;
+        continue;
+      }
+      if (dir.empty()) {
+        why = "--state-dir needs a folder";
+        return false;
+      }
+      o.stateDir = dir;
+    } else {
+      ++i;
+    }
+  }
+  return true;
+}
+
+std::string careers_folder(const CareerOptions& o, std::string& why) {
+  if (!o.stateDir.empty()) return o.stateDir;
+  // The base directory specification asks for an absolute path; anything else is ignored.
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/kiihdytys/careers";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/state/kiihdytys/careers";
+  why = "neither XDG_STATE_HOME nor HOME is set";
+  return {};
+}
+
+CareerKeeper::CareerKeeper(const CareerOptions& options, Warn warn, Clock clock)
+    : warn_(std::move(warn)), clock_(std::move(clock)) {
+  std::string why;
+  const std::string path = careers_folder(options, why);
+  if (!path.empty()) folder_ = open_folder(path, why);
+  if (!folder_) {
+    warn_("kiihdytys: careers are not kept (" + why + "); the game goes on in memory only");
+    return;
+  }
+  store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
+}
+
+CareerKeeper::CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock)
+    : warn_(std::move(warn)), clock_(std::move(clock)), folder_(std::move(folder)) {
+  store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
+}
+
+void CareerKeeper::print_list(std::ostream& out) {
+  if (!store_) return;
+  for (const CareerEntry& e : store_->list()) {
+    const career::GameState& g = e.career.snapshot.state;
+    const std::string car = g.owns_car() ? platform::cp437_to_utf8(g.carName) : "-";
+    out << e.stem << "  " << platform::cp437_to_utf8(g.playerName) << "  " << g.money << " mk  "
+        << car << "  titles " << g.shortTitles << "+" << g.longTitles << "  "
+        << stamp(e.career.savedAt) << (e.career.finished() ? "  finished" : "") << "\n";
+  }
+}
+
+std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
+  if (!store_) return std::nullopt;
+  const std::vector<CareerEntry> all = store_->list();
+  const CareerEntry* found = nullptr;
+  for (const CareerEntry& e : all) {
+    const std::string driver = platform::cp437_to_utf8(e.career.snapshot.state.playerName);
+    if (name.empty() || e.stem == name || e.stem + ".json" == name || driver == name) {
+      found = &e;
+      break;
+    }
+  }
+  if (!found) {
+    warn_(name.empty() ? "kiihdytys: no career is kept; a new one starts"
+                       : "kiihdytys: no career " + name + " is kept; a new one starts");
+    return std::nullopt;
+  }
+  if (found->career.finished()) {
+    warn_("kiihdytys: the career " + found->stem +
+          " is finished (both titles held); a new one starts");
+    return std::nullopt;
+  }
+  stem_ = found->stem;
+  startedAt_ = found->career.startedAt;
+  return found->career.snapshot;
+}
+
+void CareerKeeper::keep(const career::Snapshot& s) {
+  if (!store_) return;
+  const std::int64_t now = clock_();
+  if (stem_.empty()) {
+    startedAt_ = now;
+    stem_ = store_->new_stem(platform::cp437_to_utf8(s.state.playerName), now);
+  }
+  store_->keep(stem_, KeptCareer{s, startedAt_, now});
+}
+
+career::ScreenId play_kept(platform::Machine& machine, CareerKeeper& keeper,
+                           const CareerOptions& options) {
+  career::Session session(machine);
+  session.keepCareer = [&keeper](const career::Snapshot& s) { keeper.keep(s); };
+  if (options.continueCareer) {
+    if (auto k = keeper.take_up(options.continueName)) career::restore(session, *k);
+  }
+  return flow::run_flow(session);
+}
+
+}  // namespace kiihdytys::careers

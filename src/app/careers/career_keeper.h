@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/careers/career_store.h"
+#include "career/session.h"
+
+namespace kiihdytys::careers {
+
+// The kept careers' part of the command line.
+struct CareerOptions {
+  bool list = false;            // --careers: list them and exit
+  bool continueCareer = false;  // --continue [NAME]
+  std::string continueName;     // empty: the most recent
+  std::string stateDir;         // --state-dir DIR
+};
+
+// Takes --careers, --continue [NAME] (also --continue=NAME) and --state-dir DIR (also
+// --state-dir=DIR) out of the arguments, leaving the rest in order. False on a fault (said in
+// why).
+bool take_career_options(std::vector<std::string>& args, CareerOptions& options, std::string& why);
+
+// Where the careers are kept: DIR of --state-dir, else $XDG_STATE_HOME/kiihdytys/careers, else
+// ~/.local/state/kiihdytys/careers. Empty (with why) when there is nowhere.
+std::string careers_folder(const CareerOptions& options, std::string& why);
+
+// The kept careers of one run of the game: the folder, the career being played and its file.
+class CareerKeeper {
+ public:
+  // Opens the folder; when there is none it says so once and the game keeps nothing.
+  CareerKeeper(const CareerOptions& options, Warn warn, Clock clock = wall_clock);
+  // Over a folder given (tests).
+  CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock = wall_clock);
+
+  // --careers: one line a career, the last played first.
+  void print_list(std::ostream& out);
+
+  // --continue: the named career (a file's stem or a driver's name), or the most recent; when
+  // there is none, or it is finished, says so and returns nothing: a new career starts.
+  std::optional<career::Snapshot> take_up(const std::string& name);
+
+  // The session's snapshot hook: keeps the career in its file.
+  void keep(const career::Snapshot& s);
+
+  // The stem of the career being kept; empty before its first snapshot.
+  const std::string& stem() const { return stem_; }
+
+ private:
+  Warn warn_;
+  Clock clock_;
+  std::unique_ptr<Folder> folder_;
+  std::unique_ptr<CareerStore> store_;
+  std::string stem_;
+  std::int64_t startedAt_ = 0;
+};
+
+// Plays a career on the machine from the title screen, or from the garage of a kept one, and
+// keeps every snapshot the game takes. Returns the screen that was running at the end.
+career::ScreenId play_kept(platform::Machine& machine, CareerKeeper& keeper,
+                           const CareerOptions& options);
+
+}  // namespace kiihdytys::careers

@@ -1,0 +1,198 @@
+#include "app/careers/career_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <set>
+
+namespace kiihdytys::careers {
+namespace {
+
+constexpr std::size_t kLongestNamePart = 40;
+constexpr std::string_view kKept = ".json";
+constexpr std::string_view kBackup = ".bak";
+
+// The length of the UTF-8 sequence that starts with this byte, 0 for a byte that starts none.
+std::size_t sequence_length(unsigned char c) {
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return 2;
+  if (c >= 0xE0 && c <= 0xEF) return 3;
+  if (c >= 0xF0 && c <= 0xF4) return 4;
+  return 0;
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+}  // namespace
+
+std::int64_t wall_clock() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::string stamp(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+std::string career_stem(std::string_view name, std::int64_t startedAt) {
+  std::string safe;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    std::size_t n = sequence_length(c);
+    bool whole = n > 0 && i + n <= name.size();
+    for (std::size_t k = 1; whole && k < n; ++k) {
+      whole = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    }
+    if (!whole) n = 1;
+    if (safe.size() + n > kLongestNamePart) break;
+    const bool letter = whole && (n > 1 || std::isalnum(c) || c == '-' || c == '_');
+    if (letter) {
+      safe.append(name.substr(i, n));
+    } else if (!safe.empty() && safe.back() != '_') {
+      safe += '_';
+    }
+    i += n;
+  }
+  while (!safe.empty() && safe.back() == '_') safe.pop_back();
+  if (safe.empty()) safe = "Pelaaja";
+  return safe + "-" + stamp(startedAt);
+}
+
+std::string CareerStore::new_stem(std::string_view name, std::int64_t startedAt) {
+  const std::string base = career_stem(name, startedAt);
+  std::string stem = base;
+  for (int n = 2;; ++n) {
+    if (folder_.kind(stem + std::string(kKept)) == Folder::Kind::missing &&
+        folder_.kind(stem + std::string(kBackup)) == Folder::Kind::missing) {
+      return stem;
+    }
+    stem = base + "-" + std::to_string(n);
+  }
+}
+
+bool CareerStore::fail(const std::string& what, int error) {
+  if (!warned_) {
+    warn_("kiihdytys: cannot keep the career in " + folder_.path() + " (" + what + ": " +
+          std::strerror(error) + "); it goes on in memory only");
+  }
+  warned_ = true;
+  return false;
+}
+
+bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
+  const std::string target = stem + std::string(kKept);
+  const std::string backup = stem + std::string(kBackup);
+  const std::string temporary = "." + stem + ".tmp";
+  const std::string text = kept_career_json(k);
+
+  folder_.remove(temporary);  // left by a run that was cut short
+  int fd = -1;
+  if (const int e = folder_.create(temporary, fd); e != 0) return fail("creating a file", e);
+  int error = 0;
+  std::size_t done = 0;
+  while (error == 0 && done < text.size()) {
+    std::size_t written = 0;
+    error = folder_.write(fd, text.data() + done, text.size() - done, written);
+    if (error == EINTR) error = 0;
+    if (error == 0 && written == 0) error = ENOSPC;
+    done += written;
+  }
+  if (error == 0) error = folder_.sync(fd);
+  const int closed = folder_.close(fd);
+  if (error == 0) error = closed;
+  if (error != 0) {
+    folder_.remove(temporary);
+    return fail("writing", error);
+  }
+
+  const Folder::Kind there = folder_.kind(target);
+  if (there == Folder::Kind::other) {
+    set_aside(target, "not a regular file");
+  }
+  bool movedOld = false;
+  if (folder_.kind(target) == Folder::Kind::file) {
+    if (const int e = folder_.rename(target, backup); e != 0) {
+      folder_.remove(temporary);
+      return fail("keeping the last one", e);
+    }
+    movedOld = true;
+  }
+  if (const int e = folder_.rename(temporary, target); e != 0) {
+    if (movedOld) folder_.rename(backup, target);
+    folder_.remove(temporary);
+    return fail("renaming", e);
+  }
+  if (const int e = folder_.sync_folder(); e != 0) return fail("flushing the folder", e);
+  warned_ = false;
+  return true;
+}
+
+void CareerStore::set_aside(const std::string& name, const std::string& what) {
+  const std::string base = name + ".broken-" + stamp(clock_());
+  std::string aside = base;
+  for (int n = 2; folder_.kind(aside) != Folder::Kind::missing; ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  const int e = folder_.rename(name, aside);
+  if (e == 0) {
+    folder_.sync_folder();
+    warn_("kiihdytys: " + folder_.path() + "/" + name + ": " + what + "; set aside as " + aside);
+  } else {
+    warn_("kiihdytys: " + folder_.path() + "/" + name + ": " + what + "; cannot set it aside (" +
+          std::strerror(e) + ")");
+  }
+}
+
+std::optional<KeptCareer> CareerStore::read_one(const std::string& name) {
+  switch (folder_.kind(name)) {
+    case Folder::Kind::missing:
+      return std::nullopt;
+    case Folder::Kind::other:
+      set_aside(name, "not a regular file");
+      return std::nullopt;
+    case Folder::Kind::file:
+      break;
+  }
+  std::string text;
+  if (const int e = folder_.read(name, text); e != 0) {
+    if (e == ENOENT) return std::nullopt;
+    set_aside(name, std::string("cannot be read (") + std::strerror(e) + ")");
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<KeptCareer> k = read_kept_career(text, why);
+  if (!k) set_aside(name, why);
+  return k;
+}
+
+std::optional<KeptCareer> CareerStore::load(const std::string& stem) {
+  if (auto k = read_one(stem + std::string(kKept))) return k;
+  return read_one(stem + std::string(kBackup));
+}
+
+std::vector<CareerEntry> CareerStore::list() {
+  std::set<std::string> stems;
+  for (const std::string& name : folder_.names()) {
+    if (name.starts_with(".")) continue;
+    for (std::string_view end : {kKept, kBackup}) {
+      if (ends_with(name, end)) stems.insert(name.substr(0, name.size() - end.size()));
+    }
+  }
+  std::vector<CareerEntry> out;
+  for (const std::string& stem : stems) {
+    if (auto k = load(stem)) out.push_back({stem, *k});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const CareerEntry& a, const CareerEntry& b) {
+    return a.career.savedAt > b.career.savedAt;
+  });
+  return out;
+}
+
+}  // namespace kiihdytys::careers

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/careers/folder.h"
+#include "app/careers/kept_career.h"
+
+namespace kiihdytys::careers {
+
+// One line for the player, on stderr in the game.
+using Warn = std::function<void(const std::string&)>;
+// Seconds since 1970, UTC.
+using Clock = std::function<std::int64_t()>;
+std::int64_t wall_clock();
+
+// The stem of a career's files: the driver's name made safe for a file name (no '/', no '.',
+// no blanks or control characters, at most 40 bytes of UTF-8) and the career's start time,
+// e.g. "Ville-20261224-120305".
+std::string career_stem(std::string_view playerNameUtf8, std::int64_t startedAt);
+
+// 20261224-120305, UTC.
+std::string stamp(std::int64_t seconds);
+
+struct CareerEntry {
+  std::string stem;
+  KeptCareer career;
+};
+
+// The kept careers of one folder: STEM.json is the last snapshot of a career, STEM.bak the one
+// before. A file that does not read is moved aside to NAME.broken-DATE with one line saying
+// what is wrong, and never read again.
+class CareerStore {
+ public:
+  CareerStore(Folder& folder, Warn warn, Clock clock = wall_clock)
+      : folder_(folder), warn_(std::move(warn)), clock_(std::move(clock)) {}
+
+  // A stem for a new career that no kept career has.
+  std::string new_stem(std::string_view playerNameUtf8, std::int64_t startedAt);
+
+  // Writes the career in place of its last snapshot, which becomes STEM.bak: to a temporary
+  // file, flushed, renamed over, the folder flushed. False when it could not (said once until
+  // a write succeeds again); what was kept before is never lost.
+  bool keep(const std::string& stem, const KeptCareer& k);
+
+  // STEM.json, or STEM.bak when that is broken or missing.
+  std::optional<KeptCareer> load(const std::string& stem);
+
+  // Every career that loads, the last played first.
+  std::vector<CareerEntry> list();
+
+ private:
+  std::optional<KeptCareer> read_one(const std::string& name);
+  void set_aside(const std::string& name, const std::string& what);
+  bool fail(const std::string& what, int error);
+
+  Folder& folder_;
+  Warn warn_;
+  Clock clock_;
+  bool warned_ = false;
+};
+
+}  // namespace kiihdytys::careers
