@@ -6,8 +6,10 @@
 #include <fstream>
 #include <map>
 
+#include "app/careers/kept_career.h"
 #include "app/replay/png_image.h"
 #include "app/replay/state_json.h"
+#include "career/snapshot.h"
 #include "career/state_fields.h"
 #include "flow/flow.h"
 #include "platform/cp437.h"
@@ -73,6 +75,17 @@ struct ScriptError {
   std::string message;
 };
 struct ScriptDone {};
+// Unwinds the game to go on from a kept career's garage.
+struct ContinueCareer {
+  career::Snapshot snapshot;
+};
+
+std::string read_whole_file(const std::filesystem::path& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = static_cast<bool>(in) || in.eof();
+  return text;
+}
 
 // The headless backend that plays the script: it takes control at the game's wait points.
 class ReplayBackend : public platform::Backend {
@@ -80,6 +93,8 @@ class ReplayBackend : public platform::Backend {
   ReplayBackend(const Script& script, Observer* observer, std::filesystem::path base)
       : script_(script), observer_(observer), base_(std::move(base)) {}
   career::Session* session = nullptr;
+  // The last snapshot the game took of the career.
+  std::optional<career::Snapshot> lastSnapshot;
 
   void wait_point(platform::Machine& m, platform::WaitKind kind) override {
     if (observer_) observer_->wait_point(*session, kind);
@@ -102,6 +117,7 @@ class ReplayBackend : public platform::Backend {
     pressesLeft_ = 0;
     while (pc_ < script_.commands.size()) {
       const Command& c = script_.commands[pc_++];
+      if (c.kind == Command::Kind::Continue) throw ScriptError{c.line, "the game has ended"};
       if (c.kind != Command::Kind::Key && c.kind != Command::Kind::Wait) output(c);
     }
   }
@@ -138,6 +154,19 @@ class ReplayBackend : public platform::Backend {
           mode_ = Mode::Waiting;
           deadline_ = m.now() + c.waitMs * platform::kNanosPerMs;
           return;
+        case Command::Kind::Continue: {
+          bool ok = false;
+          const std::string text = read_whole_file(base_ / c.path, ok);
+          if (!ok) throw ScriptError{c.line, "cannot read " + c.path};
+          std::string why;
+          const auto kept = careers::read_kept_career(text, why);
+          if (!kept) throw ScriptError{c.line, c.path + ": " + why};
+          if (observer_) observer_->command(*session, c);
+          // As at the start: the commands go on once the garage asks for input.
+          mode_ = Mode::WaitingForIdle;
+          deadline_ = m.now() + kKeyTimeout;
+          throw ContinueCareer{kept->snapshot};
+        }
         default:
           output(c);
       }
@@ -159,6 +188,11 @@ class ReplayBackend : public platform::Backend {
         return;
       case Command::Kind::State:
         write_file(c, replay::state_json(s));
+        return;
+      case Command::Kind::Save:
+        if (!lastSnapshot) throw ScriptError{c.line, "the game has taken no snapshot yet"};
+        // As the game keeps it, with no dates: the same script writes the same file.
+        write_file(c, careers::kept_career_json(careers::KeptCareer{*lastSnapshot, 0, 0}));
         return;
       case Command::Kind::Tones: {
         std::string text;
@@ -256,10 +290,13 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
     }
     return c;
   }
-  if (word == "shot" || word == "state" || word == "tones") {
+  if (word == "shot" || word == "state" || word == "tones" || word == "save" ||
+      word == "continue") {
     c.kind = word == "shot"    ? Command::Kind::Shot
              : word == "state" ? Command::Kind::State
-                               : Command::Kind::Tones;
+             : word == "save"  ? Command::Kind::Save
+             : word == "tones" ? Command::Kind::Tones
+                               : Command::Kind::Continue;
     c.path = std::string(rest);
     if (c.path.empty()) {
       why = std::string(word) + " needs a file name";
@@ -306,22 +343,33 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
   return script;
 }
 
-Outcome run_script(const Script& script, Observer* observer, const std::filesystem::path& base) {
+Outcome run_script(const Script& script, Observer* observer, const std::filesystem::path& base,
+                   std::function<void(const career::Snapshot&)> keep) {
   ReplayBackend backend(script, observer, base);
   platform::Machine machine(backend);
   machine.keep_tone_log(true);
   career::Session session(machine);
+  session.keepCareer = [&backend, &keep](const career::Snapshot& k) {
+    backend.lastSnapshot = k;
+    if (keep) keep(k);
+  };
   backend.session = &session;
   Outcome outcome;
-  try {
-    flow::run_flow(session);
-    backend.finish();
-    backend.finished();
-  } catch (const ScriptDone&) {
-    backend.finished();
-  } catch (const ScriptError& e) {
-    outcome.exitStatus = 2;
-    outcome.error = "line " + std::to_string(e.line) + ": " + e.message;
+  for (bool again = true; again;) {
+    again = false;
+    try {
+      flow::run_flow(session);
+      backend.finish();
+      backend.finished();
+    } catch (const ScriptDone&) {
+      backend.finished();
+    } catch (const ContinueCareer& c) {
+      career::restore(session, c.snapshot);
+      again = true;
+    } catch (const ScriptError& e) {
+      outcome.exitStatus = 2;
+      outcome.error = "line " + std::to_string(e.line) + ": " + e.message;
+    }
   }
   outcome.stateJson = replay::state_json(session);
   return outcome;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,13 +12,14 @@
 
 namespace kiihdytys::career {
 struct Session;
-}
+struct Snapshot;
+}  // namespace kiihdytys::career
 
 namespace kiihdytys::replay {
 
 // One line of a replay script.
 struct Command {
-  enum class Kind { Key, Wait, Set, Shot, State, Tones };
+  enum class Kind { Key, Wait, Set, Shot, State, Tones, Save, Continue };
   Kind kind;
   int line;
   platform::Text key;  // Key: the key as the keyboard hands it out
@@ -25,7 +27,7 @@ struct Command {
   long waitMs = 0;     // Wait
   std::string field;   // Set
   std::string value;   // Set: the value as written
-  std::string path;    // Shot, State, Tones
+  std::string path;    // Shot, State, Tones, Save, Continue
 };
 
 struct Script {
@@ -57,9 +59,11 @@ class Observer {
 
 // Plays the script on the headless machine: before the first command the game runs until it
 // first asks for input; each key press then runs until the game has taken the key and asks for
-// input again with an empty buffer (or 600 s of game time pass). Relative output paths are taken
-// from `base`, or from the current directory when it is empty.
+// input again with an empty buffer (or 600 s of game time pass). Relative paths are taken from
+// `base`, or from the current directory when it is empty. Every snapshot the game takes of the
+// career is handed to keep as well, when given.
 Outcome run_script(const Script& script, Observer* observer = nullptr,
-                   const std::filesystem::path& base = {});
+                   const std::filesystem::path& base = {},
+                   std::function<void(const career::Snapshot&)> keep = {});
 
 }  // namespace kiihdytys::replay
