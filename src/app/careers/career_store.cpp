@@ -112,22 +112,35 @@ bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
     return fail("writing", error);
   }
 
-  const Folder::Kind there = folder_.kind(target);
-  if (there == Folder::Kind::other) {
-    set_aside(target, "not a regular file");
-  }
+  if (folder_.kind(target) == Folder::Kind::other) set_aside(target, "not a regular file");
+  // The last snapshot gets a second name first, so that the career's file is there, whole, at
+  // every moment; only then does the new one replace it and the old one become the backup.
+  const std::string previous = "." + stem + ".bak.tmp";
+  bool linked = false;
   bool movedOld = false;
   if (folder_.kind(target) == Folder::Kind::file) {
-    if (const int e = folder_.rename(target, backup); e != 0) {
-      folder_.remove(temporary);
-      return fail("keeping the last one", e);
+    folder_.remove(previous);
+    linked = folder_.link(target, previous) == 0;
+    if (!linked) {
+      // A file system without links: the old one moves to the backup's name first.
+      if (const int e = folder_.rename(target, backup); e != 0) {
+        folder_.remove(temporary);
+        return fail("keeping the last one", e);
+      }
+      movedOld = true;
     }
-    movedOld = true;
   }
   if (const int e = folder_.rename(temporary, target); e != 0) {
     if (movedOld) folder_.rename(backup, target);
+    if (linked) folder_.remove(previous);
     folder_.remove(temporary);
     return fail("renaming", e);
+  }
+  if (linked) {
+    if (const int e = folder_.rename(previous, backup); e != 0) {
+      folder_.remove(previous);
+      return fail("keeping the last one", e);
+    }
   }
   if (const int e = folder_.sync_folder(); e != 0) return fail("flushing the folder", e);
   warned_ = false;

@@ -33,6 +33,9 @@ class PosixFolder : public Folder {
   int rename(const std::string& from, const std::string& to) override {
     return ::renameat(dir_, from.c_str(), dir_, to.c_str()) != 0 ? errno : 0;
   }
+  int link(const std::string& from, const std::string& to) override {
+    return ::linkat(dir_, from.c_str(), dir_, to.c_str(), 0) != 0 ? errno : 0;
+  }
   int remove(const std::string& name) override {
     return ::unlinkat(dir_, name.c_str(), 0) != 0 ? errno : 0;
   }

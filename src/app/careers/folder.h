@@ -23,6 +23,8 @@ class Folder {
   virtual int close(int fd) = 0;
   // Renames within the folder, replacing what is at to (a link there is replaced, not followed).
   virtual int rename(const std::string& from, const std::string& to) = 0;
+  // A second name for a file (a link at from is not followed).
+  virtual int link(const std::string& from, const std::string& to) = 0;
   virtual int remove(const std::string& name) = 0;
   virtual int sync_folder() = 0;
   // What is at the name, without following a link.

@@ -17,7 +17,7 @@ bool read_whole(const Json& j, const char* key, std::int64_t lowest, std::int64_
     return false;
   }
   if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(highest)) {
-    why = std::string(key) + " is out of range";
+    why = std::string(key) + " is " + std::to_string(it->get<std::uint64_t>()) + ", out of range";
     return false;
   }
   const std::int64_t v = it->get<std::int64_t>();

@@ -1,0 +1,501 @@
+// The kept careers' files: the writer under failing file systems, bad files set aside, names
+// made safe, and the options.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/careers/career_keeper.h"
+#include "app/careers/career_store.h"
+#include "app/careers/kept_career.h"
+
+namespace kiihdytys::careers {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder of its own for each test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    root = fs::path(::testing::TempDir()) / ("careers_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(root);
+    path = root / "state";
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(root); }
+  fs::path root;
+  fs::path path;
+};
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+KeptCareer career_with(std::int16_t money) {
+  KeptCareer k;
+  k.snapshot.state.playerName = "Ville";
+  k.snapshot.state.money = money;
+  k.snapshot.state.fuel = 40;
+  k.snapshot.state.markerY = 45;
+  k.snapshot.randomState = 327680;
+  k.startedAt = 1766577600;
+  k.savedAt = 1766577600 + money;
+  return k;
+}
+
+std::vector<std::string> names_in(const fs::path& p) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(p)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ---- The writer under faults -------------------------------------------------------------
+
+// The real folder, with one step made to fail as a full or read-only disk, or a dying one,
+// makes it fail.
+class FaultyFolder : public Folder {
+ public:
+  enum class Step {
+    none,
+    create,
+    write,
+    shortWrites,
+    noProgress,
+    sync,
+    close,
+    renameOld,
+    renameNew,
+    syncFolder
+  };
+  FaultyFolder(std::unique_ptr<Folder> real, Step step, int error)
+      : real_(std::move(real)), step_(step), error_(error) {}
+
+  int create(const std::string& name, int& fd) override {
+    if (step_ == Step::create) return error_;
+    return real_->create(name, fd);
+  }
+  int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+    if (step_ == Step::shortWrites)
+      return real_->write(fd, data, std::min<std::size_t>(size, 7), written);
+    if (step_ == Step::noProgress) {
+      written = 0;
+      return 0;
+    }
+    // Half the file goes out, then the disk is full.
+    if (step_ == Step::write && writtenSoFar_ > 0) return error_;
+    const int e = real_->write(fd, data, std::min<std::size_t>(size, size / 2 + 1), written);
+    writtenSoFar_ += written;
+    return e;
+  }
+  int sync(int fd) override { return step_ == Step::sync ? error_ : real_->sync(fd); }
+  int close(int fd) override {
+    const int e = real_->close(fd);
+    return step_ == Step::close ? error_ : e;
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    const bool old = to.ends_with(".bak");
+    if (old && from.ends_with(".bak.tmp") && step_ == Step::renameNew)
+      return real_->rename(from, to);
+    if ((step_ == Step::renameOld && old) || (step_ == Step::renameNew && from.starts_with("."))) {
+      return error_;
+    }
+    return real_->rename(from, to);
+  }
+  int link(const std::string& from, const std::string& to) override {
+    if (step_ == Step::renameOld) return EPERM;
+    return real_->link(from, to);
+  }
+  int remove(const std::string& name) override { return real_->remove(name); }
+  int sync_folder() override { return step_ == Step::syncFolder ? error_ : real_->sync_folder(); }
+  Kind kind(const std::string& name) override { return real_->kind(name); }
+  int read(const std::string& name, std::string& text) override { return real_->read(name, text); }
+  std::vector<std::string> names() override { return real_->names(); }
+  const std::string& path() const override { return real_->path(); }
+
+ private:
+  std::unique_ptr<Folder> real_;
+  Step step_;
+  int error_;
+  std::size_t writtenSoFar_ = 0;
+};
+
+struct FaultCase {
+  const char* name;
+  FaultyFolder::Step step;
+  int error;
+  bool written;  // the new snapshot is kept all the same
+};
+
+class WriterUnderFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(WriterUnderFaults, LosesNothingAlreadyKept) {
+  const FaultCase& c = GetParam();
+  TempFolder dir;
+  std::string why;
+  std::vector<std::string> warnings;
+  const Warn warn = [&](const std::string& w) { warnings.push_back(w); };
+  {
+    auto real = open_folder(dir.path.string(), why);
+    CareerStore store(*real, warn);
+    ASSERT_TRUE(store.keep("Ville-1", career_with(100)));
+    ASSERT_TRUE(store.keep("Ville-1", career_with(200)));
+  }
+  FaultyFolder faulty(open_folder(dir.path.string(), why), c.step, c.error);
+  CareerStore store(faulty, warn);
+  EXPECT_EQ(store.keep("Ville-1", career_with(300)), c.written);
+  EXPECT_EQ(store.keep("Ville-1", career_with(400)), c.written);
+  // Said once, not at every snapshot.
+  EXPECT_EQ(warnings.size(), c.written ? 0u : 1u);
+  if (!warnings.empty()) {
+    EXPECT_NE(warnings[0].find(dir.path.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(std::strerror(c.error)), std::string::npos) << warnings[0];
+  }
+
+  auto real = open_folder(dir.path.string(), why);
+  CareerStore reader(*real, warn);
+  const auto latest = reader.load("Ville-1");
+  ASSERT_TRUE(latest) << "the career was lost";
+  EXPECT_EQ(latest->snapshot.state.money, c.written ? 400 : 200);
+  // The one before is kept as well; no temporary file is left behind.
+  std::string text;
+  ASSERT_EQ(real->read("Ville-1.bak", text), 0);
+  EXPECT_EQ(read_kept_career(text, why)->snapshot.state.money, c.written ? 300 : 100);
+  EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"Ville-1.bak", "Ville-1.json"}));
+  EXPECT_EQ(warnings.size(), c.written ? 0u : 1u) << "reading found a broken file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WriterUnderFaults,
+    ::testing::Values(FaultCase{"ShortWrites", FaultyFolder::Step::shortWrites, 0, true},
+                      FaultCase{"DiskFullMidway", FaultyFolder::Step::write, ENOSPC, false},
+                      FaultCase{"WritesGoNowhere", FaultyFolder::Step::noProgress, ENOSPC, false},
+                      FaultCase{"ReadOnlyFolder", FaultyFolder::Step::create, EROFS, false},
+                      FaultCase{"FsyncFails", FaultyFolder::Step::sync, EIO, false},
+                      FaultCase{"CloseFails", FaultyFolder::Step::close, EIO, false},
+                      FaultCase{"KeepingTheOldFails", FaultyFolder::Step::renameOld, EROFS, false},
+                      FaultCase{"RenameFails", FaultyFolder::Step::renameNew, EIO, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriterUnderFaults, AFolderThatCannotBeFlushedIsSaidOnceAndTheCareerStillLoads) {
+  TempFolder dir;
+  std::string why;
+  std::vector<std::string> warnings;
+  FaultyFolder faulty(open_folder(dir.path.string(), why), FaultyFolder::Step::syncFolder, EIO);
+  CareerStore store(faulty, [&](const std::string& w) { warnings.push_back(w); });
+  EXPECT_FALSE(store.keep("Ville-1", career_with(100)));
+  EXPECT_FALSE(store.keep("Ville-1", career_with(200)));
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(store.load("Ville-1")->snapshot.state.money, 200);
+}
+
+// ---- Bad files ---------------------------------------------------------------------------
+
+struct BadFile {
+  const char* name;
+  std::string text;
+  const char* says;
+};
+
+std::string good_text() {
+  return kept_career_json(career_with(100));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+std::vector<BadFile> bad_files() {
+  const std::string good = good_text();
+  std::vector<BadFile> out = {
+      {"Empty", "", "the file is empty"},
+      {"NotJson", "kiihdytys", "not JSON, or cut short"},
+      {"OtherVersion", replaced(good, "\"version\": 1", "\"version\": 2"),
+       "version 2, this game reads version 1"},
+      {"NotACareer", "{\"version\": 1}", "not a kept career"},
+      {"LevelOutOfRange", replaced(good, "\"engineLevel\": 0", "\"engineLevel\": 12"),
+       "engineLevel is 12, outside 0..9"},
+      {"HalfALevel", replaced(good, "\"tuneFlag1\": 0", "\"tuneFlag1\": 0.5"),
+       "tuneFlag1 is not a whole number"},
+      {"MoneyPastTheEnd", replaced(good, "\"money\": 100", "\"money\": 40000"),
+       "money is 40000, outside the 16-bit integers"},
+      {"TankOverfull", replaced(good, "\"fuel\": 40", "\"fuel\": 61"), "fuel is 61, outside"},
+      {"MissingField", replaced(good, "\"stripes\": 0,", ""), "the record has no stripes"},
+      {"NameOf200", replaced(good, "\"Ville\"", "\"" + std::string(200, 'a') + "\""),
+       "playerName is 200 characters long, more than 80"},
+      {"InvalidUtf8", replaced(good, "\"Ville\"", "\"Vi\xff\xfelle\""), "not JSON, or cut short"},
+      {"LettersTheCodePageLacks", replaced(good, "\"Ville\"", "\"Vill\xe2\x82\xac\""),
+       "playerName has characters the game's code page lacks"},
+      {"RandomPast24Bits", replaced(good, "\"state\": 327680", "\"state\": 16777216"),
+       "state is 16777216, out of range"},
+      {"ThreePosts", replaced(good, "\"postX\": [\n      0,", "\"postX\": ["),
+       "posts must hold four postX and four postY"},
+  };
+  for (size_t cut = 10; cut < good.size(); cut += 10) {
+    out.push_back({"Truncated", good.substr(0, cut), ""});
+  }
+  return out;
+}
+
+TEST(BadCareerFiles, EachIsSaidSetAsideAndNeverLoaded) {
+  for (const BadFile& b : bad_files()) {
+    SCOPED_TRACE(b.name);
+    TempFolder dir;
+    write_text(dir.path / "Ville-1.json", b.text);
+    std::string why;
+    std::vector<std::string> warnings;
+    auto folder = open_folder(dir.path.string(), why);
+    CareerStore store(
+        *folder, [&](const std::string& w) { warnings.push_back(w); },
+        [] { return std::int64_t{1766577600}; });
+    EXPECT_FALSE(store.load("Ville-1"));
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string& w = warnings[0];
+    EXPECT_NE(w.find((dir.path / "Ville-1.json").string()), std::string::npos) << w;
+    EXPECT_NE(w.find(b.says), std::string::npos) << w << " does not say " << b.says;
+    EXPECT_NE(w.find("set aside as Ville-1.json.broken-20251224-120000"), std::string::npos) << w;
+    // Kept as it was, under its new name, and not read again.
+    EXPECT_EQ(names_in(dir.path),
+              (std::vector<std::string>{"Ville-1.json.broken-20251224-120000"}));
+    EXPECT_EQ(read_text(dir.path / "Ville-1.json.broken-20251224-120000"), b.text);
+    EXPECT_TRUE(store.list().empty());
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+}
+
+TEST(BadCareerFiles, ABrokenSnapshotFallsBackToTheOneBefore) {
+  TempFolder dir;
+  write_text(dir.path / "Ville-1.json", good_text().substr(0, 50));
+  write_text(dir.path / "Ville-1.bak", good_text());
+  std::string why;
+  std::vector<std::string> warnings;
+  auto folder = open_folder(dir.path.string(), why);
+  CareerStore store(*folder, [&](const std::string& w) { warnings.push_back(w); });
+  const auto k = store.load("Ville-1");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->snapshot.state.money, 100);
+  EXPECT_EQ(warnings.size(), 1u);
+  // The next snapshot goes where the broken one was.
+  EXPECT_TRUE(store.keep("Ville-1", career_with(300)));
+  EXPECT_EQ(store.load("Ville-1")->snapshot.state.money, 300);
+}
+
+TEST(BadCareerFiles, ALinkPlantedAtTheTargetIsNeitherFollowedNorWritten) {
+  TempFolder dir;
+  const fs::path outside = dir.root / "outside.txt";
+  write_text(outside, "not the game's");
+  fs::create_symlink(outside, dir.path / "Ville-1.json");
+  fs::create_symlink(outside, dir.path / ".Ville-1.tmp");
+  std::string why;
+  std::vector<std::string> warnings;
+  auto folder = open_folder(dir.path.string(), why);
+  CareerStore store(*folder, [&](const std::string& w) { warnings.push_back(w); });
+  EXPECT_FALSE(store.load("Ville-1"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Ville-1.json: not a regular file; set aside"), std::string::npos)
+      << warnings[0];
+  fs::create_symlink(outside, dir.path / "Ville-1.json");
+  EXPECT_TRUE(store.keep("Ville-1", career_with(300)));
+  EXPECT_EQ(read_text(outside), "not the game's");
+  EXPECT_FALSE(fs::is_symlink(dir.path / "Ville-1.json"));
+  EXPECT_EQ(store.load("Ville-1")->snapshot.state.money, 300);
+  EXPECT_EQ(fs::directory_iterator(dir.root)->path().parent_path(), dir.root);
+  for (const auto& e : fs::directory_iterator(dir.root)) {
+    EXPECT_TRUE(e.path() == outside || e.path() == dir.path) << e.path();
+  }
+}
+
+// ---- Names -------------------------------------------------------------------------------
+
+TEST(CareerNames, AreSafeBoundedAndCarryTheStart) {
+  struct Case {
+    std::string name;
+    std::string stem;
+  };
+  const Case cases[] = {
+      {"Ville", "Ville-20251224-120000"},
+      {"Äijä Ö", "Äijä_Ö-20251224-120000"},
+      {"../../etc/passwd", "etc_passwd-20251224-120000"},
+      {"a/b\\c", "a_b_c-20251224-120000"},
+      {"..", "Pelaaja-20251224-120000"},
+      {"", "Pelaaja-20251224-120000"},
+      {"tab\there\x01", "tab_here-20251224-120000"},
+      {std::string(200, 'x'), std::string(40, 'x') + "-20251224-120000"},
+      {std::string(39, 'x') + "ä", std::string(39, 'x') + "-20251224-120000"},
+      {"bad\xff\xfe utf", "bad_utf-20251224-120000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(career_stem(c.name, 1766577600), c.stem) << c.name;
+}
+
+TEST(CareerNames, AnotherCareerNeverTakesAKeptOnesFile) {
+  TempFolder dir;
+  std::string why;
+  auto folder = open_folder(dir.path.string(), why);
+  CareerStore store(*folder, [](const std::string&) {});
+  const std::string first = store.new_stem("Ville", 1766577600);
+  ASSERT_TRUE(store.keep(first, career_with(100)));
+  const std::string second = store.new_stem("Ville", 1766577600);
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(store.keep(second, career_with(200)));
+  EXPECT_EQ(store.load(first)->snapshot.state.money, 100);
+}
+
+// ---- Taking a career up ------------------------------------------------------------------
+
+struct KeeperRig {
+  TempFolder dir;
+  std::vector<std::string> warnings;
+  std::int64_t now = 1766577600;
+  CareerKeeper keeper() {
+    std::string why;
+    return CareerKeeper(
+        open_folder(dir.path.string(), why),
+        [this](const std::string& w) { warnings.push_back(w); }, [this] { return now; });
+  }
+};
+
+career::Snapshot snapshot_of(const char* name, std::int16_t money) {
+  career::Snapshot s;
+  s.state.playerName = name;
+  s.state.money = money;
+  return s;
+}
+
+TEST(TakingUp, TheMostRecentOrANamedCareer) {
+  KeeperRig rig;
+  {
+    CareerKeeper a = rig.keeper();
+    a.keep(snapshot_of("Ville", 100));
+    rig.now += 10;
+    a.keep(snapshot_of("Ville", 150));
+    CareerKeeper b = rig.keeper();
+    rig.now += 10;
+    b.keep(snapshot_of("Kalle", 200));
+  }
+  CareerKeeper c = rig.keeper();
+  EXPECT_EQ(c.take_up("")->state.money, 200);
+  CareerKeeper d = rig.keeper();
+  EXPECT_EQ(d.take_up("Ville")->state.money, 150);
+  EXPECT_EQ(d.stem(), "Ville-20251224-120000");
+  // Going on writes to the career's own file.
+  rig.now += 10;
+  d.keep(snapshot_of("Ville", 175));
+  EXPECT_EQ(rig.keeper().take_up("Ville-20251224-120000")->state.money, 175);
+  std::ostringstream list;
+  rig.keeper().print_list(list);
+  EXPECT_EQ(list.str(),
+            "Ville-20251224-120000  Ville  175 mk  -  titles 0+0  20251224-120030\n"
+            "Kalle-20251224-120020  Kalle  200 mk  -  titles 0+0  20251224-120020\n");
+  EXPECT_TRUE(rig.warnings.empty());
+  EXPECT_FALSE(rig.keeper().take_up("Nobody"));
+  EXPECT_EQ(rig.warnings.back(), "kiihdytys: no career Nobody is kept; a new one starts");
+}
+
+TEST(TakingUp, AFinishedCareerIsKeptButNotTakenUp) {
+  KeeperRig rig;
+  career::Snapshot done = snapshot_of("Ville", 100);
+  done.state.longTitles = 1;
+  done.state.shortTitles = 1;
+  rig.keeper().keep(done);
+  EXPECT_FALSE(rig.keeper().take_up(""));
+  EXPECT_EQ(rig.warnings.back(),
+            "kiihdytys: the career Ville-20251224-120000 is finished (both titles held); a new "
+            "one starts");
+  std::ostringstream list;
+  rig.keeper().print_list(list);
+  EXPECT_NE(list.str().find("finished"), std::string::npos);
+}
+
+TEST(TakingUp, NowhereToKeepIsSaidOnceAndTheGamePlaysOn) {
+  TempFolder dir;
+  write_text(dir.root / "a-file", "");
+  CareerOptions options;
+  options.stateDir = (dir.root / "a-file" / "careers").string();
+  std::vector<std::string> warnings;
+  CareerKeeper keeper(options, [&](const std::string& w) { warnings.push_back(w); });
+  keeper.keep(snapshot_of("Ville", 100));
+  keeper.keep(snapshot_of("Ville", 200));
+  EXPECT_FALSE(keeper.take_up(""));
+  ASSERT_GE(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("careers are not kept"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings.size(), 1u);
+
+  // No HOME and no XDG_STATE_HOME: nowhere at all.
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  ::unsetenv("HOME");
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  const std::string savedXdg = xdg ? xdg : "";
+  ::unsetenv("XDG_STATE_HOME");
+  std::string why;
+  EXPECT_EQ(careers_folder(CareerOptions{}, why), "");
+  EXPECT_EQ(why, "neither XDG_STATE_HOME nor HOME is set");
+  ::setenv("XDG_STATE_HOME", "relative/state", 1);
+  ::setenv("HOME", "/home/ville", 1);
+  EXPECT_EQ(careers_folder(CareerOptions{}, why), "/home/ville/.local/state/kiihdytys/careers");
+  ::setenv("XDG_STATE_HOME", "/var/state", 1);
+  EXPECT_EQ(careers_folder(CareerOptions{}, why), "/var/state/kiihdytys/careers");
+  if (home) ::setenv("HOME", saved.c_str(), 1);
+  if (xdg) {
+    ::setenv("XDG_STATE_HOME", savedXdg.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
+}
+
+TEST(CareerOptionsFromArguments, AreTakenOutAndTheRestLeft) {
+  struct Case {
+    std::vector<std::string> args;
+    bool list, continues;
+    std::string name, dir;
+    std::vector<std::string> rest;
+  };
+  const Case cases[] = {
+      {{"--careers"}, true, false, "", "", {}},
+      {{"--continue"}, false, true, "", "", {}},
+      {{"--continue", "Ville"}, false, true, "Ville", "", {}},
+      {{"--continue=Ville", "--fullscreen"}, false, true, "Ville", "", {"--fullscreen"}},
+      {{"--continue", "--fullscreen"}, false, true, "", "", {"--fullscreen"}},
+      {{"--state-dir", "/tmp/k", "--continue"}, false, true, "", "/tmp/k", {}},
+      {{"--state-dir=/tmp/k"}, false, false, "", "/tmp/k", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    CareerOptions o;
+    std::string why;
+    ASSERT_TRUE(take_career_options(args, o, why)) << why;
+    EXPECT_EQ(o.list, c.list);
+    EXPECT_EQ(o.continueCareer, c.continues);
+    EXPECT_EQ(o.continueName, c.name);
+    EXPECT_EQ(o.stateDir, c.dir);
+    EXPECT_EQ(args, c.rest);
+  }
+  std::vector<std::string> args = {"--state-dir"};
+  CareerOptions o;
+  std::string why;
+  EXPECT_FALSE(take_career_options(args, o, why));
+  EXPECT_EQ(why, "--state-dir needs a folder");
+}
+
+}  // namespace
+}  // namespace kiihdytys::careers
