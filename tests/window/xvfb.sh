@@ -18,6 +18,8 @@ enter_work_dir() {
   rm -rf "$work"
   mkdir -p "$work"
   cd "$work" || exit 2
+  # The game keeps its careers here, not in the home of whoever runs the tests.
+  export XDG_STATE_HOME=$work/state
 }
 
 # In a sanitized build the X and GL libraries' own leaks at exit would fill stderr; the game's
