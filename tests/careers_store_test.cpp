@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#if __has_include(<CLI/CLI.hpp>)
+#include <CLI/CLI.hpp>
+#endif
 
+#include "app/careers/career_cli.h"
 #include "app/careers/career_keeper.h"
 #include "app/careers/career_store.h"
 #include "app/careers/kept_career.h"
@@ -496,6 +500,35 @@ TEST(CareerOptionsFromArguments, AreTakenOutAndTheRestLeft) {
   EXPECT_FALSE(take_career_options(args, o, why));
   EXPECT_EQ(why, "--state-dir needs a folder");
 }
+
+#if __has_include(<CLI/CLI.hpp>)
+TEST(CareerOptionsFromArguments, TheSameThroughCli11) {
+  struct Case {
+    std::vector<std::string> args;
+    bool list, continues;
+    std::string name, dir;
+  };
+  const Case cases[] = {
+      {{"--careers"}, true, false, "", ""},
+      {{"--continue"}, false, true, "", ""},
+      {{"--continue", "Ville"}, false, true, "Ville", ""},
+      {{"--state-dir", "/tmp/k", "--continue"}, false, true, "", "/tmp/k"},
+      {{}, false, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    CLI::App app("kiihdytys");
+    CareerOptions o;
+    const auto parsed = add_career_options(app, o);
+    std::vector<std::string> args(c.args.rbegin(), c.args.rend());
+    app.parse(args);
+    parsed();
+    EXPECT_EQ(o.list, c.list);
+    EXPECT_EQ(o.continueCareer, c.continues);
+    EXPECT_EQ(o.continueName, c.name);
+    EXPECT_EQ(o.stateDir, c.dir);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kiihdytys::careers
