@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #if __has_include(<CLI/CLI.hpp>)
 #include <CLI/CLI.hpp>
@@ -17,6 +20,8 @@
 #include "app/careers/career_keeper.h"
 #include "app/careers/career_store.h"
 #include "app/careers/kept_career.h"
+#include "app/careers/key_value_folder.h"
+#include "app/careers/record_json.h"
 
 namespace kiihdytys::careers {
 namespace {
@@ -209,6 +214,35 @@ TEST(WriterUnderFaults, AFolderThatCannotBeFlushedIsSaidOnceAndTheCareerStillLoa
   EXPECT_FALSE(store.keep("Ville-1", career_with(200)));
   EXPECT_EQ(warnings.size(), 1u);
   EXPECT_EQ(store.load("Ville-1")->snapshot.state.money, 200);
+}
+
+// ---- The record's reals ------------------------------------------------------------------
+
+// Every real reads back as the same single-precision value, in the fewest digits, as the state
+// output wrote it before the kept careers (whole ones without a point).
+TEST(RecordReals, ReadBackExactlyInTheFewestDigits) {
+  std::vector<float> values = {
+      0.1f,   0.092f, 1e-7f,       39.7f, -0.5f, 3.4028235e38f, 1.17549435e-38f,
+      1e-45f, 2.155f, 16777217.0f, 0.0f,  -0.0f};
+  std::uint32_t bits = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 1664525u + 1013904223u;
+    const float v = std::bit_cast<float>(bits);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  for (float v : values) {
+    const Json j = real_json(v);
+    float back = 0;
+    ASSERT_TRUE(read_real(Json::parse(j.dump()), back)) << j.dump();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back) & 0x7FFFFFFFu,
+              std::bit_cast<std::uint32_t>(v) & 0x7FFFFFFFu)
+        << j.dump();
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    if (v != std::floor(v)) {
+      EXPECT_EQ(write_json(j), std::string(buf, r.ptr) + "\n");
+    }
+  }
 }
 
 // ---- Bad files ---------------------------------------------------------------------------
@@ -499,6 +533,59 @@ TEST(CareerOptionsFromArguments, AreTakenOutAndTheRestLeft) {
   std::string why;
   EXPECT_FALSE(take_career_options(args, o, why));
   EXPECT_EQ(why, "--state-dir needs a folder");
+}
+
+// ---- In a browser's storage --------------------------------------------------------------
+
+// localStorage as a map, with a quota of bytes.
+class MapStore : public KeyValues {
+ public:
+  std::optional<std::string> get(const std::string& key) override {
+    const auto it = entries.find(key);
+    if (it == entries.end()) return std::nullopt;
+    return it->second;
+  }
+  bool set(const std::string& key, const std::string& value) override {
+    std::size_t used = value.size();
+    for (const auto& [k, v] : entries) used += k == key ? 0 : v.size();
+    if (used > quota) return false;
+    entries[key] = value;
+    return true;
+  }
+  void remove(const std::string& key) override { entries.erase(key); }
+  std::vector<std::string> keys() override {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : entries) out.push_back(k);
+    return out;
+  }
+  std::map<std::string, std::string> entries;
+  std::size_t quota = 1 << 20;
+};
+
+TEST(CareersInStorage, AreKeptUnderTheirPrefixAndAFullStoreLosesNothing) {
+  MapStore store;
+  store.entries["someone-else"] = "theirs";
+  std::vector<std::string> warnings;
+  CareerKeeper keeper(
+      key_value_folder(store, "kiihdytys/careers/"),
+      [&](const std::string& w) { warnings.push_back(w); },
+      [] { return std::int64_t{1766577600}; });
+  EXPECT_FALSE(keeper.can_take_up());
+  keeper.keep(snapshot_of("Ville", 100));
+  keeper.keep(snapshot_of("Ville", 200));
+  EXPECT_TRUE(keeper.can_take_up());
+  EXPECT_EQ(store.entries.count("kiihdytys/careers/Ville-20251224-120000.json"), 1u);
+  EXPECT_EQ(store.entries.count("kiihdytys/careers/Ville-20251224-120000.bak"), 1u);
+  EXPECT_EQ(store.entries["someone-else"], "theirs");
+
+  store.quota = 0;
+  keeper.keep(snapshot_of("Ville", 300));
+  EXPECT_EQ(warnings.size(), 1u);
+  store.quota = 1 << 20;
+  CareerKeeper again(key_value_folder(store, "kiihdytys/careers/"),
+                     [&](const std::string& w) { warnings.push_back(w); });
+  EXPECT_EQ(again.take_up("")->state.money, 200);
+  EXPECT_EQ(store.entries.size(), 3u) << "a temporary entry was left behind";
 }
 
 #if __has_include(<CLI/CLI.hpp>)

@@ -27,6 +27,7 @@ void keep_at_race_start(Session& s) {
   Snapshot k = snapshot_of(s);
   change_money(k.state, -k.state.stake);
   k.state.markerY = kMarkerAfterRace;
+  k.moment = Snapshot::Moment::race;
   s.keepCareer(k);
 }
 

@@ -10,6 +10,9 @@ namespace kiihdytys::career {
 // (its state and how many values it has drawn) and the values of the session that outlive a
 // screen. The game's clock is not part of it.
 struct Snapshot {
+  // Where it was taken: a page asks before it is closed in the middle of a race. Not kept.
+  enum class Moment { garage, race };
+  Moment moment = Moment::garage;
   GameState state;
   std::uint32_t randomState = 0;
   std::uint64_t randomDraws = 0;

@@ -122,6 +122,12 @@ std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
   return found->career.snapshot;
 }
 
+bool CareerKeeper::can_take_up() {
+  if (!store_) return false;
+  const std::vector<CareerEntry> all = store_->list();
+  return !all.empty() && !all.front().career.finished();
+}
+
 void CareerKeeper::keep(const career::Snapshot& s) {
   if (!store_) return;
   const std::int64_t now = clock_();

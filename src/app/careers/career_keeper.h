@@ -42,6 +42,9 @@ class CareerKeeper {
   // there is none, or it is finished, says so and returns nothing: a new career starts.
   std::optional<career::Snapshot> take_up(const std::string& name);
 
+  // Whether take_up("") would find a career to go on with (the page's "Jatka uraa").
+  bool can_take_up();
+
   // The session's snapshot hook: keeps the career in its file.
   void keep(const career::Snapshot& s);
 

@@ -1,7 +1,8 @@
 #include "app/careers/record_json.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "career/state_fields.h"
@@ -16,19 +17,58 @@ using platform::Text;
 Json real_json(float v) {
   if (!std::isfinite(v)) return nullptr;
   if (v == std::floor(v) && std::fabs(v) < 1e15f) return static_cast<std::int64_t>(v);
-  // The shortest decimal of the single-precision value, read as a double: its own shortest
-  // form, which is what the writer prints, is the same digits.
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  double d = 0;
-  std::from_chars(buf, r.ptr, d);
-  return d;
+  return static_cast<double>(v);
+}
+
+std::string real_text(float v) {
+  // The fewest significant digits that read back as the same single-precision value, then the
+  // shorter of the fixed and the scientific forms, fixed when they are as long. (With printf:
+  // the browser's C++ library has no to_chars for reals.)
+  char buf[48];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  const std::string sci = buf;
+  const size_t e = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (sci[i] != '.') digits += sci[i];
+  }
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  const std::string sign = negative ? "-" : "";
+  std::string scientific = sign + digits.substr(0, 1);
+  if (digits.size() > 1) scientific += "." + digits.substr(1);
+  char exp[16];
+  std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  scientific += exp;
+  std::string fixed = sign;
+  const int n = static_cast<int>(digits.size());
+  if (exponent >= 0) {
+    if (n <= exponent + 1) {
+      fixed += digits + std::string(static_cast<size_t>(exponent + 1 - n), '0');
+    } else {
+      fixed += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+               digits.substr(static_cast<size_t>(exponent + 1));
+    }
+  } else {
+    fixed += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 bool read_real(const Json& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  if (!std::isfinite(d)) return false;
+  if (std::fabs(d) > kLargest) {
+    // The largest real is written in fewer digits than it has, a little above itself.
+    if (std::fabs(d) >= kLargest + std::ldexp(1.0, 103)) return false;
+    out = static_cast<float>(std::copysign(kLargest, d));
+    return true;
+  }
   out = static_cast<float>(d);
   return true;
 }
@@ -52,8 +92,8 @@ namespace {
 
 std::string number_text(double v) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
 }
 
 bool in_range(const StateField& f, double v, std::string& why) {
@@ -131,8 +171,40 @@ bool read_record(const Json& j, GameState& g, std::string& why) {
   return true;
 }
 
+namespace {
+
+// The layout of nlohmann's dump(2), with the reals in their single-precision digits.
+void write_value(const Json& j, int indent, std::string& out) {
+  const std::string inner(static_cast<size_t>(indent + 2), ' ');
+  if (j.is_object() || j.is_array()) {
+    const bool object = j.is_object();
+    if (j.empty()) {
+      out += object ? "{}" : "[]";
+      return;
+    }
+    out += object ? "{\n" : "[\n";
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!first) out += ",\n";
+      first = false;
+      out += inner;
+      if (object) out += Json(it.key()).dump() + ": ";
+      write_value(*it, indent + 2, out);
+    }
+    out += "\n" + std::string(static_cast<size_t>(indent), ' ') + (object ? "}" : "]");
+  } else if (j.is_number_float()) {
+    out += real_text(static_cast<float>(j.get<double>()));
+  } else {
+    out += j.dump();
+  }
+}
+
+}  // namespace
+
 std::string write_json(const Json& j) {
-  return j.dump(2) + "\n";
+  std::string out;
+  write_value(j, 0, out);
+  return out + "\n";
 }
 
 }  // namespace kiihdytys::careers

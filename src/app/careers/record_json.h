@@ -19,11 +19,14 @@ Json record_json(const career::GameState& g);
 // On a fault returns false and says which field and what is wrong.
 bool read_record(const Json& j, career::GameState& g, std::string& why);
 
-// A real as record_json writes it, and read back.
+// A real as record_json stores it, and read back.
 Json real_json(float v);
 bool read_real(const Json& j, float& out);
+// Its digits as write_json writes them: the fewest that read back as the same value.
+std::string real_text(float v);
 
 // The project's layout of JSON: two blanks an indent, one member a line, a line end after.
+// A real stored in the object is written in the fewest digits of its single-precision value.
 std::string write_json(const Json& j);
 
 }  // namespace kiihdytys::careers

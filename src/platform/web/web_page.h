@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiihdytys::platform {
+
+// What the game keeps in the page and tells it, besides the screen, the sound and the keys.
+
+// The tab's localStorage: texts by key. set is false when the store is full or refused.
+std::optional<std::string> page_storage_get(const std::string& key);
+bool page_storage_set(const std::string& key, const std::string& value);
+void page_storage_remove(const std::string& key);
+std::vector<std::string> page_storage_keys();
+
+// The page was opened to take up the kept career ("Jatka uraa").
+bool page_asks_to_continue();
+// Shows the page's "Jatka uraa" button, or hides it.
+void page_show_continue(bool shown);
+// A race is under way: the page asks before the tab is closed.
+void page_race_underway(bool underway);
+
+}  // namespace kiihdytys::platform
