@@ -43,13 +43,15 @@ int main() {
   session.keepCareer = [&keeper](const kiihdytys::career::Snapshot& s) {
     keeper.keep(s);
     platform::page_race_underway(s.moment == kiihdytys::career::Snapshot::Moment::race);
-    platform::page_show_continue(keeper.can_take_up());
+    // Offered on the title screen and once the game is over, not over a career being played.
+    platform::page_show_continue(false);
   };
   if (platform::page_asks_to_continue()) {
     if (auto k = keeper.take_up("")) kiihdytys::career::restore(session, *k);
   }
   const auto last = kiihdytys::flow::run_flow(session);
   platform::page_race_underway(false);
+  platform::page_show_continue(keeper.can_take_up());
   const bool won = last == kiihdytys::career::ScreenId::completion_screen;
   // As on the desktop, the completion screen stays until a key is pressed.
   if (won) backend.linger();

@@ -264,6 +264,21 @@ async function main() {
       fail("after Esc the page does not say the game has ended");
     }
 
+    // The career was kept in the tab's storage: the page offers it, and takes it up in the same
+    // garage after the reload.
+    const keptButton = page.locator("#continue");
+    if (await keptButton.isVisible()) {
+      ok("a career is kept: the page shows Jatka uraa");
+      await keptButton.click();
+      await page.waitForURL(/[?]continue/);
+      await page.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 30000,
+      });
+      await expectPicture(page, "new_garage.png");
+    } else {
+      fail("no Jatka uraa button after a career was played");
+    }
+
     if (problems.length === 0) {
       ok("no errors on the page");
     } else {
