@@ -82,6 +82,10 @@ struct ExactCase {
   int cut;  // the script's line to go on from; 0: the last line where it can
 };
 
+void PrintTo(const ExactCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const std::string kTitle = "type Testi\nkey Enter\n";
 const std::string kFiat = kTitle + "key Down x5\nkey Space\nkey Space\n";
 

@@ -20,6 +20,7 @@
 #include "app/careers/career_keeper.h"
 #include "app/careers/career_store.h"
 #include "app/careers/kept_career.h"
+#include "app/careers/kept_in_background.h"
 #include "app/careers/key_value_folder.h"
 #include "app/careers/record_json.h"
 
@@ -153,6 +154,10 @@ struct FaultCase {
   int error;
   bool written;  // the new snapshot is kept all the same
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WriterUnderFaults : public ::testing::TestWithParam<FaultCase> {};
 
@@ -447,6 +452,17 @@ TEST(TakingUp, TheMostRecentOrANamedCareer) {
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_FALSE(rig.keeper().take_up("Nobody"));
   EXPECT_EQ(rig.warnings.back(), "kiihdytys: no career Nobody is kept; a new one starts");
+}
+
+TEST(TakingUp, SnapshotsWrittenInTheBackgroundEndWithTheLatest) {
+  KeeperRig rig;
+  {
+    CareerKeeper keeper = rig.keeper();
+    KeptInBackground writer(keeper);
+    for (std::int16_t money = 1; money <= 200; ++money) writer.keep(snapshot_of("Ville", money));
+  }
+  EXPECT_EQ(rig.keeper().take_up("")->state.money, 200);
+  EXPECT_TRUE(rig.warnings.empty());
 }
 
 TEST(TakingUp, AFinishedCareerIsKeptButNotTakenUp) {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "career/snapshot.h"
-#include "flow/flow.h"
 #include "platform/cp437.h"
 
 namespace kiihdytys::careers {
@@ -136,16 +135,6 @@ void CareerKeeper::keep(const career::Snapshot& s) {
     stem_ = store_->new_stem(platform::cp437_to_utf8(s.state.playerName), now);
   }
   store_->keep(stem_, KeptCareer{s, startedAt_, now});
-}
-
-career::ScreenId play_kept(platform::Machine& machine, CareerKeeper& keeper,
-                           const CareerOptions& options) {
-  career::Session session(machine);
-  session.keepCareer = [&keeper](const career::Snapshot& s) { keeper.keep(s); };
-  if (options.continueCareer) {
-    if (auto k = keeper.take_up(options.continueName)) career::restore(session, *k);
-  }
-  return flow::run_flow(session);
 }
 
 }  // namespace kiihdytys::careers

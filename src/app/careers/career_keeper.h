@@ -61,7 +61,8 @@ class CareerKeeper {
 };
 
 // Plays a career on the machine from the title screen, or from the garage of a kept one, and
-// keeps every snapshot the game takes. Returns the screen that was running at the end.
+// keeps every snapshot the game takes, written in the background (kept_in_background.cpp).
+// Returns the screen that was running at the end.
 career::ScreenId play_kept(platform::Machine& machine, CareerKeeper& keeper,
                            const CareerOptions& options);
 
