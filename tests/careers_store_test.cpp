@@ -123,7 +123,7 @@ class FaultyFolder : public Folder {
   }
   int rename(const std::string& from, const std::string& to) override {
     const bool old = to.ends_with(".bak");
-    if (old && from.ends_with(".bak.tmp") && step_ == Step::renameNew)
+    if (old && from.find(".bak.tmp") != std::string::npos && step_ == Step::renameNew)
       return real_->rename(from, to);
     if ((step_ == Step::renameOld && old) || (step_ == Step::renameNew && from.starts_with("."))) {
       return error_;
@@ -348,7 +348,7 @@ TEST(BadCareerFiles, ALinkPlantedAtTheTargetIsNeitherFollowedNorWritten) {
   const fs::path outside = dir.root / "outside.txt";
   write_text(outside, "not the game's");
   fs::create_symlink(outside, dir.path / "Ville-1.json");
-  fs::create_symlink(outside, dir.path / ".Ville-1.tmp");
+  fs::create_symlink(outside, dir.path / (".Ville-1.tmp-" + std::to_string(::getpid())));
   std::string why;
   std::vector<std::string> warnings;
   auto folder = open_folder(dir.path.string(), why);
@@ -395,12 +395,17 @@ TEST(CareerNames, AnotherCareerNeverTakesAKeptOnesFile) {
   std::string why;
   auto folder = open_folder(dir.path.string(), why);
   CareerStore store(*folder, [](const std::string&) {});
-  const std::string first = store.new_stem("Ville", 1766577600);
-  ASSERT_TRUE(store.keep(first, career_with(100)));
-  const std::string second = store.new_stem("Ville", 1766577600);
-  EXPECT_NE(second, first);
-  ASSERT_TRUE(store.keep(second, career_with(200)));
+  // Two games that start a career of the same name in the same second.
+  const std::string first = store.keep_new("Ville", career_with(100));
+  const std::string second = store.keep_new("Ville", career_with(200));
+  EXPECT_EQ(first, "Ville-20251224-120000");
+  EXPECT_EQ(second, "Ville-20251224-120000-2");
+  ASSERT_TRUE(store.keep(second, career_with(250)));
   EXPECT_EQ(store.load(first)->snapshot.state.money, 100);
+  EXPECT_EQ(store.load(second)->snapshot.state.money, 250);
+  EXPECT_EQ(names_in(dir.path),
+            (std::vector<std::string>{"Ville-20251224-120000-2.bak", "Ville-20251224-120000-2.json",
+                                      "Ville-20251224-120000.json"}));
 }
 
 // ---- Taking a career up ------------------------------------------------------------------

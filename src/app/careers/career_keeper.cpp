@@ -131,8 +131,10 @@ void CareerKeeper::keep(const career::Snapshot& s) {
   if (!store_) return;
   const std::int64_t now = clock_();
   if (stem_.empty()) {
-    startedAt_ = now;
-    stem_ = store_->new_stem(platform::cp437_to_utf8(s.state.playerName), now);
+    if (startedAt_ == 0) startedAt_ = now;
+    stem_ = store_->keep_new(platform::cp437_to_utf8(s.state.playerName),
+                             KeptCareer{s, startedAt_, now});
+    return;
   }
   store_->keep(stem_, KeptCareer{s, startedAt_, now});
 }

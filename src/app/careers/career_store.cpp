@@ -1,5 +1,7 @@
 #include "app/careers/career_store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -65,15 +67,68 @@ std::string career_stem(std::string_view name, std::int64_t startedAt) {
   return safe + "-" + stamp(startedAt);
 }
 
-std::string CareerStore::new_stem(std::string_view name, std::int64_t startedAt) {
-  const std::string base = career_stem(name, startedAt);
-  std::string stem = base;
-  for (int n = 2;; ++n) {
-    if (folder_.kind(stem + std::string(kKept)) == Folder::Kind::missing &&
-        folder_.kind(stem + std::string(kBackup)) == Folder::Kind::missing) {
-      return stem;
+namespace {
+
+// A temporary file's name: this game's own, so that two games never write the same one.
+std::string temporary_name(const std::string& stem, std::string_view what) {
+  return "." + stem + std::string(what) + "-" + std::to_string(::getpid());
+}
+
+}  // namespace
+
+int CareerStore::write_temporary(const std::string& name, const std::string& text,
+                                 std::string& what) {
+  folder_.remove(name);  // left by a run that was cut short
+  int fd = -1;
+  if (const int e = folder_.create(name, fd); e != 0) {
+    what = "creating a file";
+    return e;
+  }
+  int error = 0;
+  std::size_t done = 0;
+  while (error == 0 && done < text.size()) {
+    std::size_t written = 0;
+    error = folder_.write(fd, text.data() + done, text.size() - done, written);
+    if (error == EINTR) error = 0;
+    if (error == 0 && written == 0) error = ENOSPC;
+    done += written;
+  }
+  if (error == 0) error = folder_.sync(fd);
+  const int closed = folder_.close(fd);
+  if (error == 0) error = closed;
+  if (error != 0) {
+    folder_.remove(name);
+    what = "writing";
+  }
+  return error;
+}
+
+std::string CareerStore::keep_new(std::string_view name, const KeptCareer& k) {
+  const std::string base = career_stem(name, k.startedAt);
+  const std::string temporary = temporary_name(base, ".tmp");
+  std::string what;
+  if (const int e = write_temporary(temporary, kept_career_json(k), what); e != 0) {
+    fail(what, e);
+    return {};
+  }
+  for (int n = 1;; ++n) {
+    const std::string stem = n == 1 ? base : base + "-" + std::to_string(n);
+    const std::string target = stem + std::string(kKept);
+    if (folder_.kind(target) != Folder::Kind::missing ||
+        folder_.kind(stem + std::string(kBackup)) != Folder::Kind::missing) {
+      continue;
     }
-    stem = base + "-" + std::to_string(n);
+    int e = folder_.link(temporary, target);
+    if (e == EEXIST) continue;
+    if (e != 0) e = folder_.rename(temporary, target);  // a file system without links
+    folder_.remove(temporary);
+    if (e != 0) {
+      fail("naming the career's file", e);
+      return {};
+    }
+    if (const int f = folder_.sync_folder(); f != 0) fail("flushing the folder", f);
+    warned_ = false;
+    return stem;
   }
 }
 
@@ -89,33 +144,16 @@ bool CareerStore::fail(const std::string& what, int error) {
 bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
   const std::string target = stem + std::string(kKept);
   const std::string backup = stem + std::string(kBackup);
-  const std::string temporary = "." + stem + ".tmp";
+  const std::string temporary = temporary_name(stem, ".tmp");
   const std::string text = kept_career_json(k);
 
-  folder_.remove(temporary);  // left by a run that was cut short
-  int fd = -1;
-  if (const int e = folder_.create(temporary, fd); e != 0) return fail("creating a file", e);
-  int error = 0;
-  std::size_t done = 0;
-  while (error == 0 && done < text.size()) {
-    std::size_t written = 0;
-    error = folder_.write(fd, text.data() + done, text.size() - done, written);
-    if (error == EINTR) error = 0;
-    if (error == 0 && written == 0) error = ENOSPC;
-    done += written;
-  }
-  if (error == 0) error = folder_.sync(fd);
-  const int closed = folder_.close(fd);
-  if (error == 0) error = closed;
-  if (error != 0) {
-    folder_.remove(temporary);
-    return fail("writing", error);
-  }
+  std::string what;
+  if (const int e = write_temporary(temporary, text, what); e != 0) return fail(what, e);
 
   if (folder_.kind(target) == Folder::Kind::other) set_aside(target, "not a regular file");
   // The last snapshot gets a second name first, so that the career's file is there, whole, at
   // every moment; only then does the new one replace it and the old one become the backup.
-  const std::string previous = "." + stem + ".bak.tmp";
+  const std::string previous = temporary_name(stem, ".bak.tmp");
   bool linked = false;
   bool movedOld = false;
   if (folder_.kind(target) == Folder::Kind::file) {

@@ -39,8 +39,11 @@ class CareerStore {
   CareerStore(Folder& folder, Warn warn, Clock clock = wall_clock)
       : folder_(folder), warn_(std::move(warn)), clock_(std::move(clock)) {}
 
-  // A stem for a new career that no kept career has.
-  std::string new_stem(std::string_view playerNameUtf8, std::int64_t startedAt);
+  // Keeps the first snapshot of a new career under a stem that no kept career has, also when
+  // another game starts a career of the same name in the same second: the file is written
+  // whole, then linked in place only where no file is. Returns the stem, or empty when it
+  // could not (said once, as keep).
+  std::string keep_new(std::string_view playerNameUtf8, const KeptCareer& k);
 
   // Writes the career in place of its last snapshot, which becomes STEM.bak: to a temporary
   // file, flushed, renamed over, the folder flushed. False when it could not (said once until
@@ -55,6 +58,8 @@ class CareerStore {
 
  private:
   std::optional<KeptCareer> read_one(const std::string& name);
+  // Writes a whole file under a temporary name; 0 or an errno, with the step in what.
+  int write_temporary(const std::string& name, const std::string& text, std::string& what);
   void set_aside(const std::string& name, const std::string& what);
   bool fail(const std::string& what, int error);
 
