@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kiihdytys::platform {
 
@@ -53,6 +54,26 @@ class Screen {
   int scrolls() const { return scrolls_; }
 
  private:
+  // A circle's outline as runs of offsets from its centre, in one quarter: runs along a row
+  // (at the row offset, from..to the column offsets) from the pass over columns, and runs
+  // along a column from the pass over rows. For a circle wholly on the screen: every pixel's
+  // offset in the framebuffer, how many points the two passes plot, and the half height.
+  struct EllipseRuns {
+    struct Run {
+      int at, from, to;
+    };
+    std::vector<Run> rows;
+    std::vector<Run> columns;
+    std::vector<int> offsets;
+    int plots = 0;
+    int halfHeight = 0;
+  };
+  static constexpr int kCachedRadii = 1024;
+  static EllipseRuns ellipse_runs(int radius);
+  int draw_ellipse(int cx, int cy, const EllipseRuns& runs);
+  // Clipped runs of the current colour; each returns the pixels it set.
+  int hspan(int y, int x1, int x2);
+  int vspan(int x, int y1, int y2);
   void draw_glyph(int row, int column, unsigned char ch);
   void scroll();
 
@@ -62,6 +83,7 @@ class Screen {
   int column_ = 1;
   std::uint64_t version_ = 0;
   int scrolls_ = 0;
+  std::vector<EllipseRuns> ellipseRuns_;  // by radius, worked out when first drawn
 };
 
 }  // namespace kiihdytys::platform
