@@ -80,9 +80,14 @@ double time_ms(const std::string& json) {
   return at == std::string::npos ? 0 : std::stod(json.substr(at + 11));
 }
 
+// An observer that looks at nothing: with it the replay's waits make every look at the
+// keyboard a wait point, as under the monkey's and the fuzzer's career checks.
+class Watcher : public kiihdytys::replay::Observer {};
+
 // A replay script played whole, as the replay tool plays it; with `expect`, the final record
 // must hold it, so that a script that has gone astray is not timed.
-void replay(benchmark::State& state, const char* name, const char* expect = nullptr) {
+void replay(benchmark::State& state, const char* name, const char* expect = nullptr,
+            kiihdytys::replay::Observer* observer = nullptr) {
   std::string error;
   const auto script = load_script(name, error);
   if (!script) {
@@ -91,7 +96,7 @@ void replay(benchmark::State& state, const char* name, const char* expect = null
   }
   double gameSeconds = 0;
   for (auto _ : state) {
-    const kiihdytys::replay::Outcome outcome = kiihdytys::replay::run_script(*script);
+    const kiihdytys::replay::Outcome outcome = kiihdytys::replay::run_script(*script, observer);
     if (expect && outcome.stateJson.find(expect) == std::string::npos) {
       state.SkipWithError((std::string(name) + " did not end with " + expect).c_str());
       return;
@@ -101,11 +106,19 @@ void replay(benchmark::State& state, const char* name, const char* expect = null
   report(state, gameSeconds);
 }
 
-// Ten minutes of game time in the garage with nothing pressed.
+// Ten minutes of game time in the garage with nothing pressed: the replay's wait lets its idle
+// looks go by in runs.
 void BM_GarageIdle(benchmark::State& state) {
   replay(state, "idle_garage.txt");
 }
 BENCHMARK(BM_GarageIdle)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same with every look a wait point.
+void BM_GarageIdleWatched(benchmark::State& state) {
+  Watcher watcher;
+  replay(state, "idle_garage.txt", nullptr, &watcher);
+}
+BENCHMARK(BM_GarageIdleWatched)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A whole career (career.txt): a purchase, parts and a lightening, the long race, the short
 // race and the championship.

@@ -3,8 +3,7 @@
 namespace kiihdytys::career {
 
 void wait_key(platform::Machine& m) {
-  while (m.poll_key().empty()) {
-  }
+  m.poll_until_key();
   m.play_tone(200, 1);
   m.play_tone(500, 1);
 }

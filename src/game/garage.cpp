@@ -144,11 +144,11 @@ ScreenId garage_screen(Session& s) {
   career::keep_at_garage(s);
 
   for (;;) {
-    const platform::Text key = m.poll_key();
+    // Unused, but every idle pass moves the generator on: how long the player lingers here
+    // changes every later random outcome. The passes that find no key draw inside the poll.
+    const platform::Text key = m.poll_until_key(1);
     if (key == platform::kKeySpace) return garage_choose(s);
     if (key == platform::kKeyEsc) m.end_program();
-    // Unused, but every idle pass moves the generator on: how long the player lingers here
-    // changes every later random outcome.
     m.random_unit();
     if (key == platform::kKeyUp) {
       m.play_tone(300 - g.markerY, 0.3);

@@ -112,8 +112,28 @@ Text Machine::read_line(std::string_view prompt) {
 Text Machine::poll_key() {
   charge(costs::kPoll);
   ++tally_.polls;
+  if (keys_.empty() && now_ < quietUntil_) return {};
   backend_->wait_point(*this, WaitKind::Poll);
+  if (keys_.empty()) return {};
   return keys_.pop();
+}
+
+Text Machine::poll_until_key(int draws) {
+  for (;;) {
+    // A backend's mark (look_at) is met look by look, as ever.
+    const Nanos quietEnd = std::min(quietUntil_, nextLook_);
+    if (keys_.empty() && now_ + costs::kPoll < quietEnd) {
+      // The looks that find nothing before the quiet ends: the k-th of them lands at
+      // now + k polls, and each is followed by its draws.
+      const Nanos looks = (quietEnd - now_ - 1) / costs::kPoll;
+      charge(looks * costs::kPoll);
+      tally_.polls += looks;
+      random_.skip(static_cast<std::uint64_t>(looks) * static_cast<std::uint64_t>(draws));
+    }
+    Text key = poll_key();
+    if (!key.empty()) return key;
+    for (int i = 0; i < draws; ++i) random_.next();
+  }
 }
 
 void Machine::charge_outline(Nanos setUp, int pixels) {

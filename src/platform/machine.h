@@ -96,6 +96,11 @@ class Machine {
 
   // Keyboard: never waits; empty when no key is buffered.
   Text poll_key();
+  // Looks at the keyboard until a key is there and returns it, drawing `draws` random numbers
+  // after every look that finds none: the same as
+  //   for (;;) { key = poll_key(); if (!key.empty()) return key; draw `draws` times }
+  // but the looks a backend has declared quiet (quiet_polls_until) go by in one step.
+  Text poll_until_key(int draws = 0);
 
   // Drawing in the current colour; real coordinates round to the nearest pixel, ties to even.
   void plot_point(double x, double y);
@@ -118,6 +123,10 @@ class Machine {
 
   // For backends, tests and replays.
   Nanos now() const { return now_; }
+  // Declared by a backend from a wait point: until game time `until`, a look at the keyboard
+  // that finds it empty would find the backend with nothing to do. Such looks are charged as
+  // ever but make no wait point, and poll_until_key charges a run of them at once.
+  void quiet_polls_until(Nanos until) { quietUntil_ = until; }
   const Screen& screen() const { return screen_; }
   Screen& screen() { return screen_; }
   KeyBuffer& keys() { return keys_; }
@@ -164,6 +173,7 @@ class Machine {
   // The picture before a fill, and after it, while it is painted in.
   std::unique_ptr<Framebuffer> fillBefore_, fillAfter_;
   std::uint64_t paintedRows_ = 0;
+  Nanos quietUntil_ = 0;
   bool keepToneLog_ = false;
   std::vector<Tone> toneLog_;
   bool ended_ = false;

@@ -16,6 +16,20 @@ class Random {
     ++draws_;
     return static_cast<float>(state_) / 16777216.0f;
   }
+  // Moves on as `count` draws of next() would, in a few steps however many: the garage's idle
+  // passes each draw one.
+  void skip(std::uint64_t count) {
+    draws_ += count;
+    // The jump of 2^k draws is x -> a*x + c; doubling it composes the jump with itself.
+    std::uint64_t a = 16598013u, c = 12820163u;
+    std::uint64_t state = state_;
+    for (; count > 0; count >>= 1) {
+      if (count & 1) state = (a * state + c) & 0xFFFFFFu;
+      c = (a * c + c) & 0xFFFFFFu;
+      a = (a * a) & 0xFFFFFFu;
+    }
+    state_ = static_cast<std::uint32_t>(state);
+  }
   std::uint32_t state() const { return state_; }
   std::uint64_t draws() const { return draws_; }
   // A kept career goes on from where its generator stood.

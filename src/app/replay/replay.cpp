@@ -153,6 +153,8 @@ class ReplayBackend : public platform::Backend {
           if (observer_) observer_->command(*session, c);
           mode_ = Mode::Waiting;
           deadline_ = m.now() + c.waitMs * platform::kNanosPerMs;
+          // Nothing happens at an idle look before then, unless an observer watches each.
+          if (!observer_) m.quiet_polls_until(deadline_);
           return;
         case Command::Kind::Continue: {
           bool ok = false;
