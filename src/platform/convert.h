@@ -2,12 +2,18 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace kiihdytys::platform {
 
-// Nearest integer, ties to even (2.5 gives 2, 3.5 gives 4), as a real.
+// Nearest integer, ties to even (2.5 gives 2, 3.5 gives 4), as a real: std::nearbyint, done
+// inline. Below 2^52 adding 2^52 leaves no fraction bits, so the sum is rounded to the nearest
+// whole number, ties to even, and taking 2^52 away again is exact; the sign keeps -0.4 at -0.
 inline double round_half_even(double x) {
-  return std::nearbyint(x);
+  constexpr double kNoFraction = 4503599627370496.0;            // 2^52
+  if (!(std::fabs(x) < kNoFraction)) return std::nearbyint(x);  // whole already, or NaN
+  const double shift = std::copysign(kNoFraction, x);
+  return std::copysign((x + shift) - shift, x);
 }
 
 // A real stored into a signed 16-bit field: rounded half to even, then wrapped like the
@@ -34,11 +40,16 @@ inline std::int16_t floor_int16(double x) {
 // A pixel coordinate: nearest, ties to even, held inside a range wide enough for every
 // off-screen position the game produces, so that clipping loops stay bounded.
 inline int to_pixel(double x) {
-  if (std::isnan(x)) return -40000;
-  double r = round_half_even(x);
-  if (r > 40000.0) r = 40000.0;
-  if (r < -40000.0) r = -40000.0;
-  return static_cast<int>(r);
+  if (!(x > -40000.0)) return -40000;  // NaN too
+  if (x >= 40000.0) return 40000;
+  // Inside the range, adding 1.5 * 2^52 rounds x to the nearest whole number, ties to even,
+  // into the low bits of the sum, where it is read off as an integer.
+  constexpr double kShift = 6755399441055744.0;
+  const double sum = x + kShift;
+  std::int64_t bits = 0, shiftBits = 0;
+  std::memcpy(&bits, &sum, sizeof bits);
+  std::memcpy(&shiftBits, &kShift, sizeof shiftBits);
+  return static_cast<int>(bits - shiftBits);
 }
 
 }  // namespace kiihdytys::platform

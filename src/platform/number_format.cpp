@@ -16,6 +16,10 @@ std::string format_real(float value) {
   if (std::isnan(value)) return " NaN ";
   if (std::isinf(value)) return sign + "Inf ";
   if (value == 0.0f) return " 0 ";
+  // A whole number of up to seven digits reads as the integer it is (the status lines' counts).
+  if (std::fabs(value) < 1e7f && value == std::floor(value)) {
+    return format_integer(static_cast<long>(value));
+  }
 
   // Seven significant digits and the decimal exponent of the first one.
   char buf[32];

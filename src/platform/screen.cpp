@@ -237,6 +237,10 @@ Screen::EllipseRuns Screen::ellipse_runs(int radius) {
 int Screen::ellipse(int cx, int cy, int radius) {
   if (radius < 0) return 0;
   if (radius == 0) return plot(cx, cy);
+  const auto index = static_cast<size_t>(radius);
+  if (index < ellipseRuns_.size() && !ellipseRuns_[index].rows.empty()) {
+    return draw_ellipse(cx, cy, ellipseRuns_[index]);
+  }
   if (radius >= kCachedRadii) return draw_ellipse(cx, cy, ellipse_runs(radius));
   // The outline of a radius is worked out once; the game draws few sizes, many times.
   if (ellipseRuns_.size() <= static_cast<size_t>(radius)) {
@@ -293,13 +297,8 @@ int Screen::fill(int x, int y) {
   // border searches use memchr and word-wide compares, so a whole-screen fill costs a few
   // passes over memory.
   const std::uint64_t same = 0x0101010101010101ull * c;
-  // A seed is a run of a row known to hold no border pixel from x to xr; the run may go on
-  // past either end, which its pop finds with two short searches.
-  struct Seed {
-    int x, xr, y;
-  };
-  std::vector<Seed> stack;
-  stack.reserve(256);
+  std::vector<FillSeed>& stack = fillSeeds_;
+  stack.clear();
   stack.push_back({x, x, y});
   // A row of the fill colour: a neighbour run that compares equal to it holds nothing to fill,
   // which is what the row just filled looks like from the next one.
@@ -307,7 +306,7 @@ int Screen::fill(int x, int y) {
   solid.fill(c);
   int filled = 0;
   while (!stack.empty()) {
-    const Seed s = stack.back();
+    const FillSeed s = stack.back();
     stack.pop_back();
     std::uint8_t* row = &pixels_[static_cast<size_t>(s.y * kScreenWidth)];
     // Fills set whole runs, so a run is either untouched or filled already.

@@ -68,6 +68,11 @@ class Screen {
     int plots = 0;
     int halfHeight = 0;
   };
+  // A fill's seed: a run of a row known to hold no border pixel from x to xr; the run may go
+  // on past either end, which its pop finds with two short searches.
+  struct FillSeed {
+    int x, xr, y;
+  };
   static constexpr int kCachedRadii = 1024;
   static EllipseRuns ellipse_runs(int radius);
   int draw_ellipse(int cx, int cy, const EllipseRuns& runs);
@@ -84,6 +89,7 @@ class Screen {
   std::uint64_t version_ = 0;
   int scrolls_ = 0;
   std::vector<EllipseRuns> ellipseRuns_;  // by radius, worked out when first drawn
+  std::vector<FillSeed> fillSeeds_;       // kept from fill to fill, so as not to allocate
 };
 
 }  // namespace kiihdytys::platform

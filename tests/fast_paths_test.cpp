@@ -1,13 +1,19 @@
-// The screen's drawing works by runs and whole words; each case here compares it with a plain
-// point-by-point drawing of the same figure: the pixels set and the count returned (which the
-// machine charges for) must be the same, on the screen, across its edges and off it.
+// The machine's quick ways of doing things, each against a plain way of doing the same. The
+// screen's drawing works by runs and whole words, and a plain point-by-point drawing of the same
+// figure must set the same pixels and return the same count (which the machine charges for),
+// on the screen, across its edges and off it. Rounding is done by adding and taking away a
+// power of two, and must agree with the library's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/convert.h"
 #include "platform/font8x8.h"
 #include "platform/screen.h"
 
@@ -202,6 +208,47 @@ TEST(ScreenFastPaths, PrintedCellsMatchTheirGlyphsBitByBit) {
     for (int i = 0; i < 8; ++i) expect_cell(25, 73 + i, static_cast<unsigned char>(200 + i));
     EXPECT_EQ(first_difference(screen.pixels(), want.pixels), "");
   }
+}
+
+TEST(FastRounding, AgreesWithTheLibrary) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                1.5,
+                                2.5,
+                                -0.5,
+                                -2.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                4503599627370495.5,
+                                4503599627370496.0,
+                                -4503599627370497.0,
+                                1e300,
+                                -1e300,
+                                39999.5,
+                                40000.5,
+                                -39999.5,
+                                -40000.5,
+                                40000.0,
+                                -40000.0,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::denorm_min()};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> near(-50000.0, 50000.0);
+  for (int i = 0; i < 100000; ++i) {
+    values.push_back(near(random));
+    values.push_back(std::floor(near(random)) + 0.5);  // ties
+    values.push_back(static_cast<float>(near(random) / 64));
+  }
+  for (double x : values) {
+    const double want = std::nearbyint(x);
+    const double got = round_half_even(x);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << x;
+    ASSERT_EQ(to_pixel(x), static_cast<int>(std::clamp(want, -40000.0, 40000.0))) << x;
+  }
+  EXPECT_TRUE(std::isnan(round_half_even(std::nan(""))));
+  EXPECT_EQ(to_pixel(std::nan("")), -40000);
 }
 
 }  // namespace
