@@ -109,13 +109,16 @@ Text Machine::read_line(std::string_view prompt) {
   return line;
 }
 
-Text Machine::poll_key() {
+bool Machine::poll_once() {
   charge(costs::kPoll);
   ++tally_.polls;
-  if (keys_.empty() && now_ < quietUntil_) return {};
+  if (keys_.empty() && now_ < quietUntil_) return false;
   backend_->wait_point(*this, WaitKind::Poll);
-  if (keys_.empty()) return {};
-  return keys_.pop();
+  return !keys_.empty();
+}
+
+Text Machine::poll_key() {
+  return poll_once() ? keys_.pop() : Text{};
 }
 
 Text Machine::poll_until_key(int draws) {
@@ -130,8 +133,7 @@ Text Machine::poll_until_key(int draws) {
       tally_.polls += looks;
       random_.skip(static_cast<std::uint64_t>(looks) * static_cast<std::uint64_t>(draws));
     }
-    Text key = poll_key();
-    if (!key.empty()) return key;
+    if (poll_once()) return keys_.pop();
     for (int i = 0; i < draws; ++i) random_.next();
   }
 }

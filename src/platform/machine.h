@@ -156,6 +156,8 @@ class Machine {
     now_ += cost;
     if (now_ >= nextLook_) backend_->time_passed(*this);
   }
+  // One look at the keyboard, a wait point unless quiet; whether a key is buffered.
+  bool poll_once();
   void charge_outline(Nanos setUp, int pixels);
   void charge_scrolls(int scrolls);
   void print_raw(std::string_view text);

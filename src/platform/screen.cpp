@@ -49,23 +49,23 @@ constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
   return masks;
 }();
 
-void Screen::draw_glyph(int row, int column, unsigned char ch) {
+void Screen::draw_glyph(int row, int column, const Glyph& glyph) {
   // Cells always lie whole on the screen: locate and the line ends keep the cursor inside.
-  const Glyph& glyph = font8x8()[ch];
   const std::uint64_t fg = static_cast<std::uint64_t>(color_);
   std::uint8_t* cell = &pixels_[static_cast<size_t>((row - 1) * kCellSize * kScreenWidth +
                                                     (column - 1) * kCellSize)];
-  for (int gy = 0; gy < kCellSize; ++gy) {
-    const std::uint64_t word = kRowMasks[glyph[static_cast<size_t>(gy)]] * fg;
+  for (std::uint8_t bits : glyph) {
+    const std::uint64_t word = kRowMasks[bits] * fg;
     std::memcpy(cell, &word, sizeof word);
     cell += kScreenWidth;
   }
 }
 
 int Screen::print(std::string_view text) {
+  const auto& font = font8x8();
   for (char ch : text) {
     if (column_ > kTextColumns) new_line();
-    draw_glyph(row_, column_, static_cast<unsigned char>(ch));
+    draw_glyph(row_, column_, font[static_cast<unsigned char>(ch)]);
     ++column_;
   }
   if (!text.empty()) ++version_;
@@ -302,8 +302,8 @@ int Screen::fill(int x, int y) {
   stack.push_back({x, x, y});
   // A row of the fill colour: a neighbour run that compares equal to it holds nothing to fill,
   // which is what the row just filled looks like from the next one.
-  std::array<std::uint8_t, kScreenWidth> solid;
-  solid.fill(c);
+  if (solidRow_[0] != c) solidRow_.fill(c);
+  const auto& solid = solidRow_;
   int filled = 0;
   while (!stack.empty()) {
     const FillSeed s = stack.back();

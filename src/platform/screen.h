@@ -79,7 +79,7 @@ class Screen {
   // Clipped runs of the current colour; each returns the pixels it set.
   int hspan(int y, int x1, int x2);
   int vspan(int x, int y1, int y2);
-  void draw_glyph(int row, int column, unsigned char ch);
+  void draw_glyph(int row, int column, const std::array<std::uint8_t, 8>& glyph);
   void scroll();
 
   Framebuffer pixels_{};
@@ -90,6 +90,8 @@ class Screen {
   int scrolls_ = 0;
   std::vector<EllipseRuns> ellipseRuns_;  // by radius, worked out when first drawn
   std::vector<FillSeed> fillSeeds_;       // kept from fill to fill, so as not to allocate
+  // A row all of the last fill's colour, kept until a fill in another.
+  std::array<std::uint8_t, kScreenWidth> solidRow_{};
 };
 
 }  // namespace kiihdytys::platform
