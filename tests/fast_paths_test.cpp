@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,10 @@ struct Reference {
 std::string first_difference(const Framebuffer& got, const Framebuffer& want) {
   for (size_t i = 0; i < got.size(); ++i) {
     if (got[i] != want[i]) {
-      return "(" + std::to_string(i % kScreenWidth) + "," + std::to_string(i / kScreenWidth) +
-             ") is " + std::to_string(got[i]) + ", not " + std::to_string(want[i]);
+      std::ostringstream where;
+      where << "(" << i % kScreenWidth << "," << i / kScreenWidth << ") is " << int{got[i]}
+            << ", not " << int{want[i]};
+      return where.str();
     }
   }
   return "";
@@ -122,8 +125,8 @@ TEST(ScreenFastPaths, CirclesMatchPointByPointOnAndAcrossEveryEdge) {
     const int halfHeight = static_cast<int>(std::nearbyint(radius * 107.0 / 256.0));
     for (int cx : positions(radius, kScreenWidth)) {
       for (int cy : positions(halfHeight, kScreenHeight)) {
-        SCOPED_TRACE("radius " + std::to_string(radius) + " at (" + std::to_string(cx) + "," +
-                     std::to_string(cy) + ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "radius " << radius << " at (" << cx << "," << cy << ")");
         screen.pixels().fill(0);
         const auto before = screen.version();
         Reference want;
@@ -163,8 +166,8 @@ TEST(ScreenFastPaths, LinesMatchPointByPointOnAndAcrossEveryEdge) {
   screen.set_color(kColor);
   for (const Point& a : ends) {
     for (const Point& b : ends) {
-      SCOPED_TRACE("(" + std::to_string(a.x) + "," + std::to_string(a.y) + ") to (" +
-                   std::to_string(b.x) + "," + std::to_string(b.y) + ")");
+      SCOPED_TRACE(::testing::Message()
+                   << "(" << a.x << "," << a.y << ") to (" << b.x << "," << b.y << ")");
       screen.pixels().fill(0);
       const auto before = screen.version();
       Reference want;

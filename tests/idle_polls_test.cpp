@@ -63,7 +63,7 @@ TEST(IdlePolls, AQuietRunOfLooksEndsAsTheLoopOfSingleLooks) {
                           987654321};
   for (int draws : {0, 1, 3}) {
     for (Nanos keyAt : keyAts) {
-      SCOPED_TRACE("draws " + std::to_string(draws) + ", key at " + std::to_string(keyAt));
+      SCOPED_TRACE(::testing::Message() << "draws " << draws << ", key at " << keyAt);
       KeyLater plainBackend(keyAt, false), quietBackend(keyAt, true);
       Machine plain(plainBackend), quiet(quietBackend);
       // A wait point first, where the quiet one declares its quiet.
