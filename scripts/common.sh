@@ -23,7 +23,7 @@ install_missing() {
 }
 
 # What building and running the game needs.
-BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev libcli11-dev)
 # What the tests and benchmarks need on top: GoogleTest, Google Benchmark, a virtual X server
 # with a way to type into it and to take screenshots, the tools that check the install, and a
 # browser for the page.

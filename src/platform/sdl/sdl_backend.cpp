@@ -488,7 +488,12 @@ void SdlBackend::Impl::linger(Machine& machine) {
   }
 }
 
-SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>(*this)) {}
+SdlBackend::SdlBackend(SdlOptions options)
+    : impl_(std::make_unique<Impl>(*this)), options_(options) {}
+
+SdlOptions SdlBackend::current_options() const {
+  return options_;
+}
 
 SdlBackend::~SdlBackend() = default;
 

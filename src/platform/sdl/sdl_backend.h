@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/machine.h"
+#include "platform/sdl/sdl_options.h"
 #include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
@@ -26,7 +27,7 @@ class SdlBackend : public Backend {
   // In a longer stretch the backend looks at the clock and the window this often.
   static constexpr Nanos kProgressStep = WallPacer::kProgressStep;
 
-  SdlBackend();
+  explicit SdlBackend(SdlOptions options = {});
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -36,6 +37,9 @@ class SdlBackend : public Backend {
   bool open();
   // Keeps the last picture on show until a key is pressed or the window is closed.
   void linger(Machine& machine);
+  // The window as it is now (its windowed size, full screen or not), the scaling and the mute:
+  // what the next run should start with.
+  SdlOptions current_options() const;
 
   // The wall clock (nanoseconds, any start) and the way to let wall time pass. A test may put
   // its own in before open(); empty, they are the steady clock and a sleep of the thread.
@@ -76,6 +80,7 @@ class SdlBackend : public Backend {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  SdlOptions options_;
 };
 
 }  // namespace kiihdytys::platform
