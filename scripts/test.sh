@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs the whole test suite twice: a warnings-as-errors build with
 # the real-window test, and a build under AddressSanitizer and UndefinedBehaviorSanitizer; in
-# between, the browser build and its page in headless Chromium and a short fuzzing run.
+# between, the Debian package, the browser build and its page in headless Chromium and a short
+# fuzzing run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 command -v npm >/dev/null || install_missing npm
@@ -20,6 +21,9 @@ run_suite "$ROOT/build/test"
 cmake -S "$ROOT" -B "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$ROOT/build/release" -j "$(jobs)"
 (cd "$ROOT/build/release" && ctest --output-on-failure -j "$(jobs)" -E '^(window|devices|RealTime)')
+
+# The Debian package, built from a copy of the source, checked with lintian and run unpacked.
+"$ROOT/tests/package/package_test.sh" "$ROOT"
 
 # The page, built with Emscripten, played in headless Chromium against the golden pictures.
 "$ROOT/scripts/web.sh"

@@ -7,8 +7,9 @@
 # --prefix /opt/kiihdytys, and checks that exactly the expected files land under each; that the
 # menu entry passes desktop-file-validate and says what it must; that the icons are square PNGs
 # of their sizes with a transparent background and the car in the middle; that the manual
-# formats without warnings; and that the installed replay tool plays a script.
-# Exit status 77 (skipped) when desktop-file-validate, man or ImageMagick is missing.
+# formats without warnings; that the AppStream description passes appstreamcli; and that the
+# installed replay tool plays a script.
+# Exit status 77 (skipped) when desktop-file-validate, appstreamcli, man or ImageMagick is missing.
 
 set -u
 
@@ -20,7 +21,7 @@ cmake=$1
 build=$(realpath "$2")
 tests=$(realpath "$3")
 
-for tool in desktop-file-validate man identify convert; do
+for tool in desktop-file-validate appstreamcli man identify convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -54,6 +55,7 @@ $p/share/icons/hicolor/128x128/apps/kiihdytys.png
 $p/share/icons/hicolor/32x32/apps/kiihdytys.png
 $p/share/icons/hicolor/64x64/apps/kiihdytys.png
 $p/share/man/man6/kiihdytys.6
+$p/share/metainfo/fi.kiihdytys.Kiihdytys.metainfo.xml
 EOF
 }
 
@@ -115,6 +117,14 @@ check_install() {
     [ "$middle" = 1 ] || fail "$label: the ${size}x$size icon's middle is not opaque ($middle)"
     [ "$corner" = 0 ] || fail "$label: the ${size}x$size icon's corners are not transparent"
   done
+
+  local metainfo=$root/share/metainfo/fi.kiihdytys.Kiihdytys.metainfo.xml
+  if ! complaints=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
+    fail "$label: appstreamcli validate:"
+    echo "$complaints" | sed 's/^/  /'
+  fi
+  grep -q '<launchable type="desktop-id">kiihdytys.desktop</launchable>' "$metainfo" ||
+    fail "$label: the AppStream description does not name the menu entry"
 
   local manual=$root/share/man/man6/kiihdytys.6
   local warnings
