@@ -7,8 +7,10 @@
 // Backspace back to nothing, "Testi" and Enter to the garage, and Esc. At each stop the canvas
 // is screenshot, taken back to 640x200 by reading each screen pixel at the centre of its block,
 // and compared pixel for pixel with the golden picture in tests/golden that the replay tool
-// draws for the same keys. With --measure it also reports the renderer's processor use while
-// the game idles in the garage. Exit status 0 when every check passed, 1 when one failed.
+// draws for the same keys. It also checks the page's own parts: the favicon, the manifest, the
+// key help, the mute button (and that the keys stay the game's after a click on it), and, with
+// the network cut, a reload that plays from the service worker's copy. With --measure it also
+// reports the renderer's processor use while the game idles in the garage. Exit status 0 when every check passed, 1 when one failed.
 // Screenshots and the pictures sampled from them stay in ./web_test.
 
 import { execFileSync } from "node:child_process";
@@ -199,7 +201,8 @@ async function main() {
       "--disable-component-update",
       "--disable-sync",
     ],
-    viewport: { width: 1280, height: 960 },
+    // The screen at 1280x960 and the 28-pixel line of key help under it.
+    viewport: { width: 1280, height: 988 },
     deviceScaleFactor: 1,
   });
   try {
@@ -240,17 +243,64 @@ async function main() {
     await page.keyboard.press("Enter");
     await expectPicture(page, "new_garage.png");
 
+    // The page's own parts: the icon, the manifest, the line of key help and the mute button.
+    const parts = await page.evaluate(async () => {
+      const icon = document.querySelector('link[rel="icon"]');
+      const image = new Image();
+      image.src = icon.href;
+      await image.decode();
+      const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+      const icons = await Promise.all(
+        manifest.icons.map(async (i) => (await fetch(new URL(i.src, location.href))).status),
+      );
+      return {
+        icon: `${image.naturalWidth}x${image.naturalHeight}`,
+        name: manifest.name,
+        start: manifest.start_url,
+        icons,
+        keys: document.getElementById("keys").textContent,
+      };
+    });
+    if (parts.icon === "32x32") ok("the favicon is the 32x32 icon");
+    else fail(`the favicon is ${parts.icon}`);
+    if (parts.name === "Kiihdytys" && parts.start === "./" && parts.icons.every((s) => s === 200)) {
+      ok(`the manifest names the game and its ${parts.icons.length} icons`);
+    } else {
+      fail(`the manifest: ${JSON.stringify(parts)}`);
+    }
+    if (/F1/.test(parts.keys) && /Esc/.test(parts.keys)) ok("the key help is under the screen");
+    else fail(`the key help says "${parts.keys}"`);
+
+    const mute = page.locator("#mute");
+    await mute.click();
+    const pressed = await mute.getAttribute("aria-pressed");
+    const focused = await page.evaluate(() => document.activeElement?.id ?? "");
+    if (pressed === "true" && focused !== "mute") ok(`the mute button mutes: "${await mute.textContent()}"`);
+    else fail(`after a click the mute button is aria-pressed=${pressed}, focus on "${focused}"`);
+    // The keys are still the game's, also after the game has idled a while: the marker moves.
+    await page.waitForTimeout(1500);
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await expectPicture(page, "new_garage_marker.png");
+
     if (measure) {
       // The renderer's processor use while the game waits in the garage's keyboard loop.
+      // The page counts its pauses and how long the game ran between them.
       const marks = ["--type=renderer", profile];
+      const stats = () => page.evaluate(() => ({ ...Module.kiihdytys.stats }));
+      const statsBefore = await stats();
       const before = cpuSeconds(marks);
       const start = process.hrtime.bigint();
       await page.waitForTimeout(10000);
       const seconds = Number(process.hrtime.bigint() - start) / 1e9;
       const used = cpuSeconds(marks) - before;
+      const statsAfter = await stats();
+      const pauses = (statsAfter.pauses - statsBefore.pauses) / seconds;
+      const runMs = (statsAfter.runMs - statsBefore.runMs) / seconds;
       console.log(
         `measure: the renderer used ${((100 * used) / seconds).toFixed(1)} % of a core` +
-          ` idling in the garage for ${seconds.toFixed(1)} s`,
+          ` idling in the garage for ${seconds.toFixed(1)} s: ${pauses.toFixed(0)} pauses a` +
+          ` second, the game running ${((100 * runMs) / 1000).toFixed(2)} % of the time`,
       );
     }
 
@@ -274,10 +324,34 @@ async function main() {
       await page.waitForFunction(() => document.body.dataset.state === "running", null, {
         timeout: 30000,
       });
-      await expectPicture(page, "new_garage.png");
+      // The garage as it was left, the marker moved down twice.
+      await expectPicture(page, "new_garage_marker.png");
     } else {
       fail("no Jatka uraa button after a career was played");
     }
+
+    // Offline: the service worker, once it controls the page, serves the page and the game from
+    // its copy (also under another query), and the kept career comes back; the mute is
+    // remembered.
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {
+      timeout: kPictureTimeoutMs,
+    });
+    await context.setOffline(true);
+    await page.goto(`${url}?continue`);
+    await page.waitForFunction(() => document.body.dataset.state === "running", null, {
+      timeout: 30000,
+    });
+    await expectPicture(page, "new_garage_marker.png");
+    if ((await page.locator("#mute").getAttribute("aria-pressed")) === "true") {
+      ok("offline, the page came back with the sound still off");
+    } else {
+      fail("the mute was not kept over a reload");
+    }
+    await context.setOffline(false);
 
     if (problems.length === 0) {
       ok("no errors on the page");

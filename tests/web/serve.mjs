@@ -15,6 +15,7 @@ const kTypes = {
   ".wasm": "application/wasm",
   ".png": "image/png",
   ".css": "text/css; charset=utf-8",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Resolves to { server, url } once DIR is served on port (0: any free one).

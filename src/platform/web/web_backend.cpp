@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/caret.h"
@@ -21,7 +22,11 @@ EM_JS(void, web_open, (), {
     framePtr : 0,
     frameDue : false,
     waiting : false,
-    audio : null
+    audio : null,
+    // Resolves the idle pause early when a key comes (web_sleep).
+    wake : null,
+    // Where the page's processor time goes: pauses, and the time the game ran between them.
+    stats : {pauses : 0, runMs : 0, resumedAt : performance.now()}
   };
   Module.kiihdytys = k;
   var canvas = document.getElementById("screen");
@@ -46,27 +51,66 @@ EM_JS(void, web_open, (), {
       var ctx = new Context();
       var osc = ctx.createOscillator();
       var gain = ctx.createGain();
+      var master = ctx.createGain();
       osc.type = "square";
       gain.gain.value = 0;
+      master.gain.value = k.muted ? 0 : 1;
       osc.connect(gain);
-      gain.connect(ctx.destination);
+      gain.connect(master);
+      master.connect(ctx.destination);
       osc.start();
       k.audio = {
         ctx : ctx,
         osc : osc,
         gain : gain,
+        master : master,
         anchored : false,
         anchorGame : 0,
         anchorAudio : 0,
         lastEnd : -1,
         lastRamp : 0,
         lastAudible : false,
-        quietTimer : 0
+        // A running sound context costs the audio threads a core's percent or two even when
+        // silent, so it sleeps until the first tone (web_tone wakes it) as after every tone.
+        quietTimer : setTimeout(function() {
+          if (ctx.currentTime > k.audio.lastEnd + 0.5) ctx.suspend();
+        }, 1000)
       };
     } catch (e) {
       k.audio = false;
     }
   };
+
+  // The sound off and on (the page's button, Ctrl+M), kept for the next visit. The game's tones
+  // go on as before, only unheard, so its pace stays the same.
+  k.muted = false;
+  try {
+    k.muted = localStorage.getItem("kiihdytys.muted") === "1";
+  } catch (e) {
+  }
+  var muteButton = document.getElementById("mute");
+  k.setMuted = function(muted) {
+    k.muted = muted;
+    try {
+      localStorage.setItem("kiihdytys.muted", muted ? "1" : "0");
+    } catch (e) {
+    }
+    if (k.audio) k.audio.master.gain.value = muted ? 0 : 1;
+    if (muteButton) {
+      muteButton.setAttribute("aria-pressed", muted ? "true" : "false");
+      muteButton.textContent = muted ? "Ääni pois" : "Ääni päällä";
+    }
+  };
+  k.setMuted(k.muted);
+  if (muteButton) {
+    // The button never takes the keyboard's focus, so Space stays the game's.
+    muteButton.addEventListener("mousedown", function(e) { e.preventDefault(); });
+    muteButton.addEventListener("click", function() {
+      k.startSound();
+      k.setMuted(!k.muted);
+      muteButton.blur();
+    });
+  }
 
   k.toggleFullscreen = function() {
     try {
@@ -92,11 +136,17 @@ EM_JS(void, web_open, (), {
       if (!e.repeat) k.toggleFullscreen();
       return;
     }
+    if (e.ctrlKey && !e.altKey && (e.key === "m" || e.key === "M")) {
+      e.preventDefault();
+      if (!e.repeat) k.setMuted(!k.muted);
+      return;
+    }
     var typed = Array.from(e.key).length === 1 && !e.metaKey && !(e.ctrlKey && !e.altKey);
     if (named[e.key] || typed) e.preventDefault();
     if (k.keys.length < 64) {
       k.keys.push([ e.key, (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.metaKey ? 4 : 0) ]);
     }
+    if (k.wake) k.wake();
   });
   window.addEventListener("pointerdown", function() { k.startSound(); });
   // A hidden tab: the game stands at its next look, and what sounds or is to sound goes quiet.
@@ -130,6 +180,33 @@ EM_JS(int, web_take_key, (char* buffer, int size), {
 });
 
 EM_JS(void, web_drop_keys, (), { Module.kiihdytys.keys.length = 0; });
+
+// Hands the page control for ms milliseconds; with wakeOnKey, a key press (or one already
+// waiting) ends the pause at once.
+EM_ASYNC_JS(void, web_sleep, (int ms, int wakeOnKey), {
+  var k = Module.kiihdytys;
+  var now = performance.now();
+  k.stats.pauses++;
+  k.stats.runMs += now - k.stats.resumedAt;
+  await new Promise(function(resolve) {
+    if (wakeOnKey && k.keys.length) {
+      resolve();
+      return;
+    }
+    var timer = setTimeout(function() {
+      k.wake = null;
+      resolve();
+    }, ms);
+    if (wakeOnKey) {
+      k.wake = function() {
+        k.wake = null;
+        clearTimeout(timer);
+        resolve();
+      };
+    }
+  });
+  k.stats.resumedAt = performance.now();
+});
 
 // A picture at rgba (640x200, four bytes a pixel) to show: at once when the last one went up a
 // display refresh ago or more (a game behind the clock hands few), else at the next refresh.
@@ -268,13 +345,43 @@ void WebBackend::stand(Machine& machine) {
 
 void WebBackend::look(Machine& machine) {
   if (web_hidden()) stand(machine);
-  const auto pause = pacer_.pause(machine.now(), wall_now());
+  const Nanos wall = wall_now();
+  if (catchingUp_) {
+    // After an idle pause the game polls on, as fast as it can, until it is back at the wall
+    // clock, so the keyboard loop passes (and draws its random numbers) as often as the time
+    // waited asks; only then does it see the key that ended the pause. A pause that lasted far
+    // longer is a stall: the pacing starts afresh instead.
+    const Nanos lead = pacer_.ahead(machine.now(), wall);
+    const bool stalled = lead < -WallPacer::kStall;
+    if (lead < 0 && !stalled && wall - catchUpFrom_ < kLongestCatchUp) return;
+    catchingUp_ = false;
+    if (!stalled) {
+      take_keys(machine.keys());
+      return;
+    }
+  }
+  const auto pause = pacer_.pause(machine.now(), wall);
   if (!pause) return;
   hand_frame(machine);
-  emscripten_sleep(static_cast<unsigned>((*pause + kNanosPerMs / 2) / kNanosPerMs));
+  if (*pause > 0 && machine.keys().empty() && machine.now() - idleSince_ >= kIdleAfter) {
+    // An idle game need not wake the page every few milliseconds; the name line's cursor
+    // still blinks on time.
+    web_sleep(static_cast<int>(idle_pause(wall, machine) / kNanosPerMs), 1);
+    pacer_.resumed(wall_now());
+    catchingUp_ = true;
+    catchUpFrom_ = wall_now();
+    return;
+  }
+  web_sleep(static_cast<int>((*pause + kNanosPerMs / 2) / kNanosPerMs), 0);
   pacer_.resumed(wall_now());
   // Key presses reach the page only while the game is paused.
   take_keys(machine.keys());
+}
+
+Nanos WebBackend::idle_pause(Nanos wall, const Machine& machine) const {
+  if (!machine.line_input()) return kIdlePause;
+  const Nanos flip = (wall / kCaretBlink + 1) * kCaretBlink;
+  return std::clamp<Nanos>(flip - wall + kNanosPerMs, kNanosPerMs, kIdlePause);
 }
 
 void WebBackend::wait_point(Machine& machine, WaitKind kind) {
@@ -282,12 +389,19 @@ void WebBackend::wait_point(Machine& machine, WaitKind kind) {
     asked_ = true;
     web_waiting();
   }
+  // Idle: the game only polls the keyboard, and the picture stays as it is.
+  if (kind != WaitKind::Poll || machine.picture_version() != idleVersion_) {
+    idleSince_ = machine.now();
+    idleVersion_ = machine.picture_version();
+  }
   machine.look_at(machine.now() + WallPacer::kLongestUnseen);
   if (!pacer_.due(machine.now())) return;
   look(machine);
 }
 
 void WebBackend::time_passed(Machine& machine) {
+  // A long stretch of the game's work is anything but idle.
+  idleSince_ = machine.now();
   machine.look_at(machine.now() + WallPacer::kProgressStep);
   look(machine);
 }

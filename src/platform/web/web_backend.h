@@ -45,6 +45,15 @@ class WebBackend : public Backend {
   void look(Machine& machine);
   // While the tab is hidden: stands, then starts the reckoning afresh.
   void stand(Machine& machine);
+  // How long an idle pause at wall time `wall` may last.
+  Nanos idle_pause(Nanos wall, const Machine& machine) const;
+
+  // The game counts as idle once it has only polled the keyboard, the screen unchanged, for
+  // this long; it then pauses this long at a time (or until a key comes).
+  static constexpr Nanos kIdleAfter = 100 * kNanosPerMs;
+  static constexpr Nanos kIdlePause = 100 * kNanosPerMs;
+  // After an idle pause, catching up with the wall clock ends after this long all the same.
+  static constexpr Nanos kLongestCatchUp = 250 * kNanosPerMs;
 
   WallPacer pacer_;
   PixelLut lut_;
@@ -53,6 +62,10 @@ class WebBackend : public Backend {
   std::uint64_t handedVersion_ = 0;
   std::optional<LineInput> handedCaret_;
   bool asked_ = false;
+  Nanos idleSince_ = 0;
+  std::uint64_t idleVersion_ = 0;
+  bool catchingUp_ = false;
+  Nanos catchUpFrom_ = 0;
 };
 
 }  // namespace kiihdytys::platform

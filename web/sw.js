@@ -1,0 +1,55 @@
+// The page's service worker: it keeps a copy of the page, the game and its icons, so that a page
+// once visited plays without a network. The network comes first, so a new build is taken as soon
+// as it can be fetched (and the copy updated); the copy serves only when the network fails.
+"use strict";
+
+const kCache = "kiihdytys-1";
+const kFiles = [
+  "./",
+  "index.html",
+  "kiihdytys.js",
+  "kiihdytys.wasm",
+  "manifest.webmanifest",
+  "icons/kiihdytys-32.png",
+  "icons/kiihdytys-128.png",
+];
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(
+    caches
+      .open(kCache)
+      .then((cache) => cache.addAll(kFiles))
+      .then(() => self.skipWaiting()),
+  );
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches
+      .keys()
+      .then((names) => Promise.all(names.filter((n) => n !== kCache).map((n) => caches.delete(n))))
+      .then(() => self.clients.claim()),
+  );
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(
+    fetch(request).then(
+      (response) => {
+        if (!response.ok) {
+          return caches.match(request, { ignoreSearch: true }).then((kept) => kept ?? response);
+        }
+        const copy = response.clone();
+        caches.open(kCache).then((cache) => cache.put(request, copy));
+        return response;
+      },
+      (error) =>
+        caches.match(request, { ignoreSearch: true }).then((kept) => {
+          if (kept) return kept;
+          throw error;
+        }),
+    ),
+  );
+});
