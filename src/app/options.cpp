@@ -27,9 +27,9 @@ constexpr const char* kKeyHelp = R"(Keys:
                    Space keeps the colour (the 800 mk are paid on entering)
   Drag race        any key starts the lights; a key before green loses the
                    stake; after "GO !" any key starts your car
-  Long race        Down lowers the revs: the car goes faster (the first Down
-                   sets off); Up raises them: slower, and above 3500 it stands;
-                   Left, Right steer; F1 sounds the horn
+  Long race        Down lowers the revs: faster (the car stands above 3500, and
+                   starts at 3600); Up raises them: slower; Left, Right steer
+                   (not while standing); F1 sounds the horn
   Messages         any key goes on
   Window           Alt+Enter or F11 full screen on and off;
                    Ctrl+M sound off and on; Pause stops the game and goes on
