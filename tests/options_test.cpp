@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct CommandLine {
   int status;             // exit status, or -1 when the game starts
   std::string firstLine;  // of the text printed (empty when the game starts)
 };
+
+void PrintTo(const CommandLine& c, std::ostream* os) {
+  *os << "kiihdytys";
+  for (const auto& a : c.args) *os << " " << a;
+}
 
 class CommandLines : public testing::TestWithParam<CommandLine> {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace kiihdytys::app {
@@ -49,6 +50,10 @@ struct FileCase {
   const char* warning;  // what the warning ends with, for a bad file
   SdlOptions want;      // for a good file
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 SdlOptions options(bool fullscreen, int width, int height, Scale scale, bool mute) {
   SdlOptions o;
@@ -186,6 +191,10 @@ struct Unwritable {
   // Makes the place for the file in dir unusable; returns the file's path.
   fs::path (*spoil)(const fs::path& dir);
 };
+
+void PrintTo(const Unwritable& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UnwritableTable : public SettingsFiles, public testing::WithParamInterface<Unwritable> {};
 
