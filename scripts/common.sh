@@ -32,8 +32,9 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool image
 # The window's close button, asked for as a window manager does (libX11), and clang's libFuzzer
 # for the key-stream fuzzer.
 TEST_PACKAGES+=(libx11-dev clang libclang-rt-14-dev)
-# The Debian package: its build, its checks (lintian, the AppStream description).
-TEST_PACKAGES+=(debhelper dpkg-dev fakeroot lintian appstream)
+# The Debian package: its build (dpkg-buildpackage checks for build-essential), its checks
+# (lintian, the AppStream description).
+TEST_PACKAGES+=(build-essential debhelper dpkg-dev fakeroot lintian appstream)
 # What the browser build needs: Debian's Emscripten (its node modules included) and CMake.
 WEB_PACKAGES=(cmake make emscripten python3)
 
