@@ -346,30 +346,25 @@ void WebBackend::stand(Machine& machine) {
 void WebBackend::look(Machine& machine) {
   if (web_hidden()) stand(machine);
   const Nanos wall = wall_now();
-  if (catchingUp_) {
-    // After an idle pause the game polls on, as fast as it can, until it is back at the wall
-    // clock, so the keyboard loop passes (and draws its random numbers) as often as the time
-    // waited asks; only then does it see the key that ended the pause. A pause that lasted far
-    // longer is a stall: the pacing starts afresh instead.
-    const Nanos lead = pacer_.ahead(machine.now(), wall);
-    const bool stalled = lead < -WallPacer::kStall;
-    if (lead < 0 && !stalled && wall - catchUpFrom_ < kLongestCatchUp) return;
-    catchingUp_ = false;
-    if (!stalled) {
+  switch (idle_.catch_up(pacer_.ahead(machine.now(), wall), wall)) {
+    case IdlePause::CatchUp::Polling:
+      return;
+    case IdlePause::CatchUp::Done:
       take_keys(machine.keys());
       return;
-    }
+    case IdlePause::CatchUp::None:
+    case IdlePause::CatchUp::Stalled:
+      break;
   }
   const auto pause = pacer_.pause(machine.now(), wall);
   if (!pause) return;
   hand_frame(machine);
-  if (*pause > 0 && machine.keys().empty() && machine.now() - idleSince_ >= kIdleAfter) {
+  if (*pause > 0 && machine.keys().empty() && idle_.idle(machine.now())) {
     // An idle game need not wake the page every few milliseconds; the name line's cursor
     // still blinks on time.
     web_sleep(static_cast<int>(idle_pause(wall, machine) / kNanosPerMs), 1);
     pacer_.resumed(wall_now());
-    catchingUp_ = true;
-    catchUpFrom_ = wall_now();
+    idle_.paused(wall_now());
     return;
   }
   web_sleep(static_cast<int>((*pause + kNanosPerMs / 2) / kNanosPerMs), 0);
@@ -379,9 +374,9 @@ void WebBackend::look(Machine& machine) {
 }
 
 Nanos WebBackend::idle_pause(Nanos wall, const Machine& machine) const {
-  if (!machine.line_input()) return kIdlePause;
+  if (!machine.line_input()) return IdlePause::kPause;
   const Nanos flip = (wall / kCaretBlink + 1) * kCaretBlink;
-  return std::clamp<Nanos>(flip - wall + kNanosPerMs, kNanosPerMs, kIdlePause);
+  return std::clamp<Nanos>(flip - wall + kNanosPerMs, kNanosPerMs, IdlePause::kPause);
 }
 
 void WebBackend::wait_point(Machine& machine, WaitKind kind) {
@@ -389,11 +384,7 @@ void WebBackend::wait_point(Machine& machine, WaitKind kind) {
     asked_ = true;
     web_waiting();
   }
-  // Idle: the game only polls the keyboard, and the picture stays as it is.
-  if (kind != WaitKind::Poll || machine.picture_version() != idleVersion_) {
-    idleSince_ = machine.now();
-    idleVersion_ = machine.picture_version();
-  }
+  idle_.wait_point(machine.now(), kind == WaitKind::Poll, machine.picture_version());
   machine.look_at(machine.now() + WallPacer::kLongestUnseen);
   if (!pacer_.due(machine.now())) return;
   look(machine);
@@ -401,7 +392,7 @@ void WebBackend::wait_point(Machine& machine, WaitKind kind) {
 
 void WebBackend::time_passed(Machine& machine) {
   // A long stretch of the game's work is anything but idle.
-  idleSince_ = machine.now();
+  idle_.wait_point(machine.now(), false, machine.picture_version());
   machine.look_at(machine.now() + WallPacer::kProgressStep);
   look(machine);
 }

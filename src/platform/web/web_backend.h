@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/frame_convert.h"
+#include "platform/idle_pause.h"
 #include "platform/machine.h"
 #include "platform/wall_pacer.h"
 
@@ -48,24 +49,14 @@ class WebBackend : public Backend {
   // How long an idle pause at wall time `wall` may last.
   Nanos idle_pause(Nanos wall, const Machine& machine) const;
 
-  // The game counts as idle once it has only polled the keyboard, the screen unchanged, for
-  // this long; it then pauses this long at a time (or until a key comes).
-  static constexpr Nanos kIdleAfter = 100 * kNanosPerMs;
-  static constexpr Nanos kIdlePause = 100 * kNanosPerMs;
-  // After an idle pause, catching up with the wall clock ends after this long all the same.
-  static constexpr Nanos kLongestCatchUp = 250 * kNanosPerMs;
-
   WallPacer pacer_;
+  IdlePause idle_;
   PixelLut lut_;
   std::vector<std::uint32_t> rgba_;
   bool handed_ = false;
   std::uint64_t handedVersion_ = 0;
   std::optional<LineInput> handedCaret_;
   bool asked_ = false;
-  Nanos idleSince_ = 0;
-  std::uint64_t idleVersion_ = 0;
-  bool catchingUp_ = false;
-  Nanos catchUpFrom_ = 0;
 };
 
 }  // namespace kiihdytys::platform
