@@ -30,7 +30,7 @@ constexpr const char* kKeyHelp = R"(Keys:
   Long race        Down lowers the revs: faster (the car stands above 3500, and
                    starts at 3600); Up raises them: slower; Left, Right steer
                    (not while standing); F1 sounds the horn
-  Messages         any key goes on
+  Messages         any key goes on (and stops the championship's bouncing cup)
   Window           Alt+Enter or F11 full screen on and off;
                    Ctrl+M sound off and on; Pause stops the game and goes on
 )";

@@ -12,7 +12,9 @@ require_tools() {
   done
 }
 
-# enter_work_dir NAME: a fresh ./NAME for the script's files, kept after the run.
+# enter_work_dir NAME: a fresh ./NAME for the script's files, kept after the run. The game's
+# window settings live there too, so every run starts from the defaults and none touches the
+# user's.
 enter_work_dir() {
   work=$PWD/$1
   rm -rf "$work"
@@ -20,6 +22,7 @@ enter_work_dir() {
   cd "$work" || exit 2
   # The game keeps its careers here, not in the home of whoever runs the tests.
   export XDG_STATE_HOME=$work/state
+  export XDG_CONFIG_HOME=$work/config
 }
 
 # In a sanitized build the X and GL libraries' own leaks at exit would fill stderr; the game's
