@@ -60,9 +60,11 @@ SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound_dir/sound.raw
   "$build/bench/kiihdytys-pacing-window" || status=1
 
 echo "Idling in the garage for 10 s:"
-# Its careers are kept in the build folder, not in the home of whoever measures.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$build/src/kiihdytys" --state-dir "$build/pacing-careers" \
-  >/dev/null 2>&1 </dev/null &
+# Its careers are kept in the build folder, not in the home of whoever measures, and it starts
+# from the default window settings, not the user's.
+rm -rf "$build/pacing_config"
+XDG_CONFIG_HOME="$build/pacing_config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  "$build/src/kiihdytys" --state-dir "$build/pacing-careers" >/dev/null 2>&1 </dev/null &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^kiihdytys$' | head -n 1)
 if [ -z "$window" ]; then
