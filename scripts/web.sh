@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web/site (index.html, kiihdytys.js,
-# kiihdytys.wasm), a folder any static web server can serve. With --serve [PORT] it then serves
+# kiihdytys.wasm, the manifest, the service worker and the icons), a folder any static web
+# server can serve. With --serve [PORT] it then serves
 # it on http://127.0.0.1:PORT/ (8000 by default) until stopped.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${WEB_PACKAGES[@]}"
