@@ -16,7 +16,8 @@ rm -rf "$work"
 mkdir -p "$work"
 failures=0
 
-# run NAME WANT_STATUS WANT_STDOUT_FIRST WANT_STDERR_FIRST ARGS...
+# run NAME WANT_STATUS WANT_STDOUT_FIRST WANT_STDERR_FIRST ARGS...: the first lines printed
+# (stderr's may go on past what is wanted).
 run() {
   local name=$1 status=$2 out=$3 err=$4
   shift 4
@@ -26,7 +27,7 @@ run() {
   local gotOut gotErr
   gotOut=$(head -n 1 "$work/$name.out")
   gotErr=$(head -n 1 "$work/$name.err")
-  if [ "$got" != "$status" ] || [ "$gotOut" != "$out" ] || [ "$gotErr" != "$err" ]; then
+  if [ "$got" != "$status" ] || [ "$gotOut" != "$out" ] || [[ "$gotErr" != "$err"* ]] || { [ -z "$err" ] && [ -n "$gotErr" ]; }; then
     echo "FAIL: $name: status $got, stdout '$gotOut', stderr '$gotErr'"
     echo "      wanted status $status, stdout '$out', stderr '$err'"
     failures=$((failures + 1))
@@ -41,8 +42,7 @@ run unknown 2 "" "kiihdytys: The following argument was not expected: --bogus" -
 run bad_window 2 "" "kiihdytys: --window: expected WIDTHxHEIGHT, e.g. 1280x800, not 'big'" \
   --window big
 # A good command line goes on to open the window, which fails here without a display.
-run no_display 1 "" "$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none \
-  XDG_CONFIG_HOME="$work/config" "$game" 2>&1 >/dev/null </dev/null | head -n 1)" --mute
+run no_display 1 "" "kiihdytys: näyttöä ei saada auki" --mute
 
 [ "$(wc -l <"$work/unknown.err")" -eq 2 ] || {
   echo "FAIL: a bad option should print two lines"
