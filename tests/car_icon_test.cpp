@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "app/replay/png_image.h"
+
 namespace kiihdytys::icon {
 namespace {
 

@@ -8,7 +8,7 @@ namespace kiihdytys::icon {
 namespace {
 
 // Which pixels of the crop are background: black and joined to its edge through black.
-std::vector<bool> background(const replay::RgbImage& screen, platform::Rect crop) {
+std::vector<bool> background(const platform::RgbImage& screen, platform::Rect crop) {
   const auto black = [&](int x, int y) {
     const platform::Rgb c =
         screen
@@ -55,7 +55,7 @@ double overlap(double a0, double a1, double b0, double b1) {
 
 }  // namespace
 
-std::optional<RgbaImage> car_icon(const replay::RgbImage& screen, platform::Rect crop, int size) {
+std::optional<RgbaImage> car_icon(const platform::RgbImage& screen, platform::Rect crop, int size) {
   if (size <= 0 || crop.width <= 0 || crop.height <= 0 || crop.x < 0 || crop.y < 0 ||
       crop.x + crop.width > screen.width || crop.y + crop.height > screen.height ||
       screen.pixels.size() !=

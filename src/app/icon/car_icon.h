@@ -1,21 +1,13 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
-#include <vector>
 
-#include "app/replay/png_image.h"
 #include "platform/letterbox.h"
+#include "platform/rgb_image.h"
 
 namespace kiihdytys::icon {
 
-// Red, green, blue and alpha, straight (not premultiplied), rows top down.
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::array<std::uint8_t, 4>> pixels;
-};
+using platform::RgbaImage;
 
 // The screen shows each pixel 2.4 times as tall as it is wide (640x200 at 4:3).
 inline constexpr double kPixelAspect = 2.4;
@@ -25,6 +17,6 @@ inline constexpr double kPixelAspect = 2.4;
 // picture (its windows, its grille) stays. The picture keeps the shape it has on the screen and
 // is scaled, with area averaging, to fit the square less a margin of a sixteenth on each side,
 // centred. Nothing when the crop lies outside the screenshot or the size is not positive.
-std::optional<RgbaImage> car_icon(const replay::RgbImage& screen, platform::Rect crop, int size);
+std::optional<RgbaImage> car_icon(const platform::RgbImage& screen, platform::Rect crop, int size);
 
 }  // namespace kiihdytys::icon

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/rgb_image.h"
 #include "platform/screen.h"
 
 namespace kiihdytys::replay {
@@ -14,11 +15,7 @@ bool write_screen_png(const std::filesystem::path& path, const platform::Framebu
                       std::string* error = nullptr);
 
 // Any PNG as 8-bit RGB, row by row.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<platform::Rgb> pixels;
-};
+using RgbImage = platform::RgbImage;
 bool read_png(const std::filesystem::path& path, RgbImage& image, std::string* error = nullptr);
 
 // The screen through the palette, for comparison with a stored picture.
