@@ -46,6 +46,40 @@ TEST(Letterbox, KnownDrawables) {
   }
 }
 
+// The sharp scaling's whole enlargement: never smaller than the picture, never a whole step
+// larger than needed: in a window larger than the screen the linear filter only shrinks it, and
+// to more than half its size.
+TEST(SharpFactors, TheSmallestWholeEnlargementAtLeastThePicture) {
+  struct Case {
+    int width, height;
+    Size factors;
+  };
+  const Case cases[] = {
+      {1067, 800, {2, 4}},   // the default window: 1280x800 filtered to 1067 across
+      {800, 600, {2, 3}},    // 1280x600
+      {1024, 768, {2, 4}},   // a 1366x768 screen's picture: 1280x800
+      {1440, 1080, {3, 6}},  // full HD: 1920x1200
+      {1280, 800, {2, 4}},   // exactly whole: nothing to filter
+      {2133, 1600, {4, 8}},  // the default window at 2x high DPI
+      {267, 200, {1, 1}},    // smaller than the screen: filtered down from 640x200
+      {1, 1, {1, 1}},       {0, 0, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sharp_factors(c.width, c.height), c.factors) << c.width << "x" << c.height;
+  }
+  for (int w = 1; w <= 4000; w += 13) {
+    const Size f = sharp_factors(w, w);
+    ASSERT_GE(640 * f.width, w);
+    ASSERT_GE(200 * f.height, w);
+    if (f.width > 1) {
+      ASSERT_LT(640 * (f.width - 1), w);
+    }
+    if (f.height > 1) {
+      ASSERT_LT(200 * (f.height - 1), w);
+    }
+  }
+}
+
 TEST(Letterbox, FitsCentredAndKeepsTheShapeForEverySize) {
   for (int w = 1; w <= 700; w += 3) {
     for (int h = 1; h <= 700; h += 7) {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/careers/career_keeper.h"
+#include "app/icon/window_icon.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "platform/machine.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   start = kiihdytys::app::apply_options(start, *parsed.options);
 
   kiihdytys::platform::SdlBackend backend(start);
+  if (const auto icon = kiihdytys::icon::window_icon(64)) backend.set_window_icon(*icon);
   if (!backend.open()) return 1;
   kiihdytys::platform::Machine machine(backend);
   const auto last = careers::play_kept(machine, keeper, options);

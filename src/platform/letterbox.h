@@ -46,4 +46,12 @@ constexpr Size default_window_size(int usableWidth, int usableHeight) {
   return {width_for(scale), static_cast<int>(200 * scale)};
 }
 
+// The whole numbers by which the sharp scaling enlarges the 640x200 screen across and down
+// before it is filtered linearly down to the picture's rectangle (in pixels): the smallest that
+// make it at least as large as the rectangle.
+constexpr Size sharp_factors(int pictureWidth, int pictureHeight) {
+  const auto up = [](int a, int b) { return a <= b ? 1 : (a + b - 1) / b; };
+  return {up(pictureWidth, 640), up(pictureHeight, 200)};
+}
+
 }  // namespace kiihdytys::platform

@@ -73,7 +73,8 @@ import -window "$window" continued.png
 kept=$(ls "$careers"/*.json | head -n 1)
 printf 'continue %s\nshot reference.png\n' "$kept" >reference.txt
 "$replay" reference.txt >/dev/null
-if ! "$compare" continued.png reference.png >compare.out 2>&1; then
+# The window shows it through the sharp scaling.
+if ! "$compare" --sharp continued.png reference.png >compare.out 2>&1; then
   fail "the continued garage is not the kept one"
   sed 's/^/  compare: /' compare.out
 else

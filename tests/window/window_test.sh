@@ -1,29 +1,33 @@
 #!/bin/bash
 # The game in a real window on a virtual X display.
 #
-#   window_test.sh GAME REPLAY COMPARE
+#   window_test.sh GAME REPLAY COMPARE ICON
 #
-# GAME is the kiihdytys binary, REPLAY the kiihdytys-replay tool and COMPARE the
-# window_compare helper. The test types a name and moves the garage's marker in the window,
-# then checks that the window shows exactly the picture the replay tool draws for the same
-# keys, also after a resize that needs black bars; that SIGTERM ends the game with status 0
-# within a second; and that without a display the game says so in one line and exits with 1.
+# GAME is the kiihdytys binary, REPLAY the kiihdytys-replay tool, COMPARE the window_compare
+# helper and ICON the installed 64-pixel icon. The test types a name and moves the garage's
+# marker in the window, then checks that the window shows the picture the replay tool draws for
+# the same keys through the sharp scaling, at 800x600, 1067x800, 1366x768 and 1920x1080 and
+# after a resize that needs black bars, with every one-pixel stroke as wide as the others to
+# within a pixel; that F12 writes that picture as a PNG and says so in the title; that the
+# window's icon is the installed icon; that SIGTERM ends the game with status 0 within a second;
+# and that without a display the game says so in one line and exits with 1.
 #
 # Work files (screenshots, the reference, the game's output) stay in ./window_test.
 # Exit status 77 (skipped) when Xvfb, xdotool or import is missing.
 
 set -u
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 GAME REPLAY COMPARE" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: $0 GAME REPLAY COMPARE ICON" >&2
   exit 2
 fi
 game=$(realpath "$1")
 replay=$(realpath "$2")
 compare=$(realpath "$3")
+icon=$(realpath "$4")
 
 source "$(dirname "$(realpath "$0")")/xvfb.sh"
-require_tools Xvfb xdotool import
+require_tools Xvfb xdotool import xprop convert
 enter_work_dir window_test
 
 # --- Without a display: one line on stderr, status 1. ----------------------------------------
@@ -60,7 +64,10 @@ start_xvfb "$dead" || exit 1
 # --- The game in its window. ---------------------------------------------------------------------
 
 # An audio driver that does not exist: the game has no sound card and must go on silently.
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_no_audio "$game" >game.out 2>game.err </dev/null &
+# F12's pictures go to ./pictures.
+mkdir -p pictures
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_no_audio XDG_PICTURES_DIR="$PWD/pictures" \
+  "$game" >game.out 2>game.err </dev/null &
 game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^kiihdytys$' | head -n 1)
@@ -102,8 +109,9 @@ check_window() {
       sed 's/^/  import: /' import.err
       return
     fi
-    if "$compare" "$shot" reference.png "$sampled" >"${shot%.png}.txt"; then
+    if "$compare" --sharp "$shot" reference.png "$sampled" >"${shot%.png}.txt"; then
       echo "ok: $shot: $(head -n 1 "${shot%.png}.txt"), same picture as the replay"
+      grep -E '^(columns|rows):' "${shot%.png}.txt" | sed 's/^/  /'
       return
     fi
     [ "$attempt" -eq 1 ] && echo "($shot differs; looking again)"
@@ -113,6 +121,64 @@ check_window() {
 }
 
 check_window window.png
+
+# --- The window's icon: the installed one, pixel for pixel. ------------------------------------
+
+# _NET_WM_ICON is width, height, then one ARGB number a pixel; the icon file as RGBA bytes.
+xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr ',' '\n' |
+  awk 'NR == 1 || NR == 2 { printf "%d\n", $1; next }
+       { v = $1 + 0; printf "%d %d %d %d\n", int(v / 65536) % 256, int(v / 256) % 256, v % 256,
+         int(v / 16777216) }' >window_icon.txt
+{
+  convert "$icon" -format '%w\n%h\n' info:
+  convert "$icon" -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '{ print $1, $2, $3, $4 }'
+} >installed_icon.txt
+if [ "$(wc -l <window_icon.txt)" -lt 3 ]; then
+  fail "the window has no icon (_NET_WM_ICON)"
+elif ! cmp -s window_icon.txt installed_icon.txt; then
+  fail "the window's icon is not the installed icon $icon (see window_icon.txt)"
+else
+  # The car's own colours: light red body (12), light blue glass (9), white stripes (15).
+  colours=$(awk 'NR > 2 && $4 == 255 { n[$1 " " $2 " " $3]++ }
+    END { print n["255 85 85"] + 0, n["85 85 255"] + 0, n["255 255 255"] + 0 }' window_icon.txt)
+  read -r red blue white <<<"$colours"
+  if [ "$red" -lt 200 ] || [ "$blue" -lt 20 ] || [ "$white" -lt 10 ]; then
+    fail "the icon lacks the car's colours: $red light red, $blue light blue, $white white pixels"
+  else
+    echo "ok: icon $(head -n 2 window_icon.txt | paste -sd x), the installed one; $red light red," \
+      "$blue light blue, $white white pixels"
+  fi
+fi
+
+# --- F12: the screen as a PNG, said in the title for two seconds. ------------------------------
+
+xdotool key F12
+sleep 0.5
+title=$(xdotool getwindowname "$window")
+pictures=(pictures/kiihdytys-*.png)
+if [ ! -e "${pictures[0]}" ] || [ ${#pictures[@]} -ne 1 ]; then
+  fail "F12 wrote no picture into pictures/ (title: $title)"
+elif [[ $title != "kiihdytys - kuva tallennettu: $PWD/${pictures[0]}" ]]; then
+  fail "after F12 the title is '$title'"
+elif ! "$compare" "${pictures[0]}" reference.png >f12.txt ||
+  [ "$(head -n 1 f12.txt)" != "screenshot 1280x960, picture at 0,0 size 1280x960" ]; then
+  fail "F12's picture ${pictures[0]} is not the screen at 1280x960:"
+  sed 's/^/  /' f12.txt
+else
+  echo "ok: F12: ${pictures[0]##*/}, the screen at 1280x960; title '$title'"
+fi
+sleep 2
+title=$(xdotool getwindowname "$window")
+if [ "$title" != kiihdytys ]; then fail "two seconds after F12 the title is still '$title'"; fi
+
+# --- The sharp scaling at the usual sizes. -----------------------------------------------------
+
+# The window at the top left, so that a screenshot of the whole screen's size is not clipped.
+xdotool windowmove "$window" 0 0
+for size in 800x600 1067x800 1366x768 1920x1080; do
+  xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+  check_window "sharp_$size.png"
+done
 
 # Wider than 4:3: the picture keeps its shape between black bars.
 xdotool windowsize "$window" 1400 700

@@ -65,6 +65,7 @@ void SdlAudio::callback(void* self, std::uint8_t* stream, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
   audio->synth_.render(reinterpret_cast<std::int16_t*>(stream),
                        bytes / static_cast<int>(sizeof(std::int16_t)), wall_now());
+  if (audio->muted_) SDL_memset(stream, 0, static_cast<size_t>(bytes));
 }
 
 }  // namespace kiihdytys::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -42,6 +43,8 @@ class SdlAudio {
   template <typename StopEarly>
   void drain(std::chrono::milliseconds maxWait, StopEarly stopEarly);
   void close();
+  // Muted, the tones go on being played in silence, so that the sound comes back in step.
+  void set_muted(bool muted) { muted_ = muted; }
 
  private:
   static void callback(void* self, std::uint8_t* stream, int bytes);
@@ -50,6 +53,7 @@ class SdlAudio {
   std::uint32_t device_ = 0;
   bool subsystem_ = false;
   ToneSynth synth_{kSampleRate};
+  std::atomic<bool> muted_ = false;
 };
 
 template <typename StopEarly>

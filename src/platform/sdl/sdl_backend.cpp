@@ -15,8 +15,11 @@
 #include "platform/frame_convert.h"
 #include "platform/keys.h"
 #include "platform/letterbox.h"
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/port_keys.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sharp_scaler.h"
 #include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
@@ -90,7 +93,8 @@ bool shows_windows(const char* driver) {
 }  // namespace
 
 struct SdlBackend::Impl {
-  explicit Impl(SdlBackend& owner) : self(owner) {}
+  Impl(SdlBackend& owner, SdlOptions start)
+      : self(owner), options(start), scaler(start.scale), portKeys(start.mute) {}
   ~Impl();
 
   bool open();
@@ -117,9 +121,13 @@ struct SdlBackend::Impl {
   void handle_key(const SDL_KeyboardEvent& key, KeyBuffer* keys);
   void handle_text(const char* utf8, KeyBuffer* keys);
   void toggle_fullscreen();
+  void pad_key(std::string_view key, bool down, KeyBuffer* keys);
+  void show_icon();
   void update_refresh_rate();
   // Nobody is looking: the window is minimised, hidden or without the keyboard focus.
   bool unwatched() const { return !focused || minimized || hidden; }
+  // The game stands while nobody is looking, and from the Pause key to the next key.
+  bool standing() const { return unwatched() || portKeys.pause_wanted(); }
   // Stands until somebody looks again; then the reckoning starts afresh from here.
   void hold(Machine& machine);
   void play(const Tone& tone) { audio.play(tone, pacer.wall_for(tone.start) + kToneHeadroom); }
@@ -136,6 +144,13 @@ struct SdlBackend::Impl {
   void report(const Machine& machine, Nanos wall, Nanos ahead, bool slept);
 
   SdlBackend& self;
+  SdlOptions options;
+  SharpScaler scaler;
+  PortKeys portKeys;
+  Gamepads pads;
+  RgbaImage icon;
+  // The screen the game shows now: F12's picture.
+  const Screen* shown = nullptr;
   bool videoUp = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -169,6 +184,8 @@ struct SdlBackend::Impl {
 };
 
 SdlBackend::Impl::~Impl() {
+  scaler.forget();
+  pads.close();
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
@@ -204,9 +221,16 @@ bool SdlBackend::Impl::open() {
       videoUp = true;
       SDL_Rect usable{0, 0, 1024, 768};
       if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1024, 768};
-      const Size size = default_window_size(usable.w, usable.h);
+      Size size = default_window_size(usable.w, usable.h);
+      if (options.windowWidth > 0 && options.windowHeight > 0) {
+        size = {std::max(options.windowWidth, 160), std::max(options.windowHeight, 120)};
+      }
+      windowedWidth = size.width;
+      windowedHeight = size.height;
       window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                size.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                    (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
       if (window) {
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -219,6 +243,7 @@ bool SdlBackend::Impl::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window, 160, 120);
+  show_icon();
   create_texture();
   if (!texture) {
     report_no_display(SDL_GetError());
@@ -227,6 +252,8 @@ bool SdlBackend::Impl::open() {
   update_refresh_rate();
   SDL_StartTextInput();
   audio.open();  // without a sound card the game is silent, nothing more
+  audio.set_muted(portKeys.muted());
+  pads.open();
 
   // A black window until the game's first picture.
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -243,6 +270,7 @@ void SdlBackend::Impl::create_texture() {
   texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               kScreenWidth, kScreenHeight);
   if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  scaler.forget();
   uploaded = false;
   windowDirty = true;
 }
@@ -271,7 +299,39 @@ void SdlBackend::Impl::toggle_fullscreen() {
   windowDirty = true;
 }
 
+void SdlBackend::Impl::show_icon() {
+  if (!window || icon.width <= 0 || icon.height <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlBackend::Impl::pad_key(std::string_view key, bool down, KeyBuffer* keys) {
+  if (!down) return;
+  // A pad's button ends a pause as a key does, and is not the game's either.
+  if (portKeys.pause_wanted()) {
+    portKeys.paused();
+    return;
+  }
+  // A pad's control stands for a key: pressed, it goes where a key press would.
+  if (keys) keys->push(key);
+}
+
 void SdlBackend::Impl::handle_key(const SDL_KeyboardEvent& key, KeyBuffer* keys) {
+  if (portKeys.take(key, shown, window)) {
+    audio.set_muted(portKeys.muted());
+    return;
+  }
+  // The PC's Pause ends with the next key, which is not the game's; nor is the letter it types.
+  if (portKeys.pause_wanted() && !is_fullscreen_toggle(key)) {
+    if (key.repeat || is_modifier(key.keysym.sym)) return;
+    portKeys.paused();
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_TEXTINPUT);
+    return;
+  }
   if (is_fullscreen_toggle(key)) {
     if (!key.repeat) toggle_fullscreen();
     return;
@@ -292,6 +352,9 @@ void SdlBackend::Impl::handle_text(const char* utf8, KeyBuffer* keys) {
 }
 
 void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
+  if (pads.handle(event, [&](std::string_view key, bool down) { pad_key(key, down, keys); })) {
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       quit = true;
@@ -342,6 +405,7 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
       create_texture();
       break;
     case SDL_RENDER_TARGETS_RESET:
+      scaler.targets_lost();
       windowDirty = true;
       break;
     default:
@@ -352,6 +416,7 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
 bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
+  portKeys.tick(window, standing() ? kPausedTitle : kTitle);
   return quit;
 }
 
@@ -360,7 +425,9 @@ void SdlBackend::Impl::present(const Machine& machine) {
   // Pictures are begun a whole refresh apart, however long each takes to reach the window.
   lastPresent = now();
   const std::optional<LineInput> shownCaret = caret(machine, lastPresent);
-  if (!uploaded || machine.picture_version() != uploadedVersion || shownCaret != uploadedCaret) {
+  const bool screenChanged =
+      !uploaded || machine.picture_version() != uploadedVersion || shownCaret != uploadedCaret;
+  if (screenChanged) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
@@ -375,10 +442,10 @@ void SdlBackend::Impl::present(const Machine& machine) {
   int height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   const Rect box = letterbox(width, height);
-  const SDL_Rect dest{box.x, box.y, box.width, box.height};
+  scaler.update(renderer, window, texture, box, screenChanged);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, &dest);
+  scaler.copy(renderer, texture, box);
   SDL_RenderPresent(renderer);
   windowDirty = false;
   ++presents;
@@ -412,12 +479,13 @@ void SdlBackend::Impl::hold(Machine& machine) {
   audio.close();
   SDL_SetWindowTitle(window, kPausedTitle);
   if (self.onPause) self.onPause(true);
-  while (unwatched() && !quit) {
+  while (standing() && !quit) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) {
       handle_event(event, &machine.keys());
       while (SDL_PollEvent(&event)) handle_event(event, &machine.keys());
     }
+    portKeys.tick(window, kPausedTitle);
     if (windowDirty && !minimized && !hidden) present(machine);
   }
   SDL_SetWindowTitle(window, kTitle);
@@ -433,11 +501,12 @@ void SdlBackend::Impl::hold(Machine& machine) {
 }
 
 void SdlBackend::Impl::look(Machine& machine) {
+  shown = &machine.screen();
   Nanos wall = now();
   if (wall - lastPump >= kPumpInterval) {
     lastPump = wall;
     if (pump(&machine.keys())) machine.end_program();
-    if (unwatched()) {
+    if (standing()) {
       hold(machine);
       wall = now();
     }
@@ -461,7 +530,7 @@ void SdlBackend::Impl::look(Machine& machine) {
     wall = now();
     lastPump = wall;
     if (pump(&machine.keys())) machine.end_program();
-    if (unwatched()) {
+    if (standing()) {
       hold(machine);
       wall = now();
     }
@@ -474,6 +543,7 @@ void SdlBackend::Impl::look(Machine& machine) {
 
 void SdlBackend::Impl::linger(Machine& machine) {
   if (quit || !window) return;
+  shown = &machine.screen();
   // Keys pressed while the last picture was being drawn were meant for the game.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
@@ -482,18 +552,17 @@ void SdlBackend::Impl::linger(Machine& machine) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, 100)) continue;
     handle_event(event, nullptr);
+    portKeys.tick(window, kTitle);
     if (quit) return;
-    if (event.type == SDL_KEYDOWN && !is_fullscreen_toggle(event.key)) return;
+    if (event.type == SDL_KEYDOWN && !is_fullscreen_toggle(event.key) &&
+        port_key(event.key.keysym) == PortKey::None && !is_modifier(event.key.keysym.sym)) {
+      return;
+    }
     if (windowDirty) present(machine);
   }
 }
 
-SdlBackend::SdlBackend(SdlOptions options)
-    : impl_(std::make_unique<Impl>(*this)), options_(options) {}
-
-SdlOptions SdlBackend::current_options() const {
-  return options_;
-}
+SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>(*this, options)) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -503,6 +572,31 @@ bool SdlBackend::open() {
 
 void SdlBackend::linger(Machine& machine) {
   impl_->linger(machine);
+}
+
+void SdlBackend::set_window_icon(const RgbaImage& icon) {
+  impl_->icon = icon;
+  impl_->show_icon();
+}
+
+SdlOptions SdlBackend::current_options() const {
+  SdlOptions now = impl_->options;
+  now.mute = impl_->portKeys.muted();
+  if (SDL_Window* window = impl_->window) {
+    now.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (now.fullscreen) {
+      width = impl_->windowedWidth;
+      height = impl_->windowedHeight;
+    }
+    if (width > 0 && height > 0) {
+      now.windowWidth = width;
+      now.windowHeight = height;
+    }
+  }
+  return now;
 }
 
 std::uint64_t SdlBackend::presents() const {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/machine.h"
+#include "platform/rgb_image.h"
 #include "platform/sdl/sdl_options.h"
 #include "platform/wall_pacer.h"
 
@@ -37,8 +38,10 @@ class SdlBackend : public Backend {
   bool open();
   // Keeps the last picture on show until a key is pressed or the window is closed.
   void linger(Machine& machine);
-  // The window as it is now (its windowed size, full screen or not), the scaling and the mute:
-  // what the next run should start with.
+  // The window's icon, from now or from the opening of the window on.
+  void set_window_icon(const RgbaImage& icon);
+  // The options as they are now: the window's size (in windowed mode) and whether it is full
+  // screen, the scaling, and whether the sound is muted.
   SdlOptions current_options() const;
 
   // The wall clock (nanoseconds, any start) and the way to let wall time pass. A test may put
@@ -80,7 +83,6 @@ class SdlBackend : public Backend {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  SdlOptions options_;
 };
 
 }  // namespace kiihdytys::platform
