@@ -80,7 +80,7 @@ std::optional<platform::RgbImage> icon_screen(std::string_view script) {
   platform::Machine machine(backend);
   career::Session session(machine);
   bool failed = false;
-  backend.onIdle = [&](platform::Machine& m) {
+  backend.onIdle = [&](platform::Machine&) {
     while (!lines.empty() && !backend.has_pending()) {
       const std::string_view line = lines.front();
       lines.pop_front();
@@ -122,7 +122,6 @@ std::optional<platform::RgbImage> icon_screen(std::string_view script) {
       failed = true;
       throw Shot{};
     }
-    (void)m;
   };
   try {
     flow::run_flow(session);
