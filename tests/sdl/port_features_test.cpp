@@ -248,39 +248,103 @@ int loudest(const std::vector<std::int16_t>& samples, double from, double to) {
   return level;
 }
 
+// Started with sound and started muted (the mute option): Ctrl+M turns it over twice.
 TEST_F(PortFeatures, CtrlMSilencesTheSoundCardAndBringsItBackInStep) {
-  TempDir folder("kiihdytys_mute");
-  const fs::path recording = folder.path / "sound.raw";
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-  bool mutedBetween = false, mutedAtEnd = true;
-  Nanos gameTime = 0;
-  {
-    SdlBackend sdl;
+  for (const bool mutedAtStart : {false, true}) {
+    TempDir folder("kiihdytys_mute");
+    const fs::path recording = folder.path / "sound.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    bool mutedBetween = mutedAtStart, mutedAtEnd = !mutedAtStart;
+    Nanos gameTime = 0;
+    {
+      SdlOptions options;
+      options.mute = mutedAtStart;
+      SdlBackend sdl(options);
+      ASSERT_TRUE(sdl.open()) << SDL_GetError();
+      Machine machine(sdl);
+      // Three stretches of ten ticks' tones (0.55 s each), Ctrl+M between them.
+      for (int stretch = 0; stretch < 3; ++stretch) {
+        if (stretch > 0) push_key(SDLK_m, KMOD_LCTRL);
+        for (int i = 0; i < 10; ++i) machine.play_tone(440 + 40 * stretch, 1);
+        if (stretch == 1) mutedBetween = sdl.current_options().mute;
+      }
+      machine.play_tone(0, 0);
+      EXPECT_TRUE(machine.keys().empty()) << "Ctrl+M reached the game";
+      gameTime = machine.now();
+      mutedAtEnd = sdl.current_options().mute;
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(mutedBetween, !mutedAtStart);
+    EXPECT_EQ(mutedAtEnd, mutedAtStart);
+    const std::vector<std::int16_t> samples = read_recording(recording);
+    const double stretch = static_cast<double>(gameTime) / 1e9 / 3;
+    ASSERT_GE(samples.size(), static_cast<std::size_t>(3 * stretch * 48000 * 0.9));
+    // The middle of each stretch, well away from the moments of Ctrl+M.
+    const double margin = 0.12;
+    for (int i = 0; i < 3; ++i) {
+      const bool muted = (i == 1) != mutedAtStart;
+      const int level = loudest(samples, i * stretch + margin, (i + 1) * stretch - margin);
+      if (muted) {
+        EXPECT_EQ(level, 0) << "stretch " << i << ", started muted: " << mutedAtStart;
+      } else {
+        EXPECT_GT(level, 1000) << "stretch " << i << ", started muted: " << mutedAtStart;
+      }
+    }
+  }
+}
+
+// The window as the options ask, and the options as the window is at the end. Columns one
+// pixel wide by turns at 1067x800: nearest pixels give only their two colours, the sharp
+// scaling blends at every edge.
+TEST_F(PortFeatures, TheOptionsShapeTheWindowAndComeBackAsItIs) {
+  struct Case {
+    const char* what;
+    SdlOptions options;
+    bool blends;
+  };
+  using Scale = SdlOptions::Scale;
+  const Case cases[] = {
+      {"sharp", {false, 1067, 800, Scale::Sharp, false}, true},
+      {"nearest", {false, 1067, 800, Scale::Nearest, false}, false},
+      // Two window pixels a column exactly: nothing to blend across, and down the columns
+      // are all alike.
+      {"sharp at twice the width", {false, 1280, 960, Scale::Sharp, false}, false},
+      {"full screen, muted", {true, 900, 700, Scale::Nearest, true}, false},
+  };
+  for (const Case& c : cases) {
+    SdlBackend sdl(c.options);
     ASSERT_TRUE(sdl.open()) << SDL_GetError();
     Machine machine(sdl);
-    // Three stretches of ten ticks' tones (0.55 s each), Ctrl+M between them.
-    for (int stretch = 0; stretch < 3; ++stretch) {
-      if (stretch > 0) push_key(SDLK_m, KMOD_LCTRL);
-      for (int i = 0; i < 10; ++i) machine.play_tone(440 + 40 * stretch, 1);
-      if (stretch == 1) mutedBetween = sdl.current_options().mute;
-    }
-    machine.play_tone(0, 0);
-    EXPECT_TRUE(machine.keys().empty()) << "Ctrl+M reached the game";
-    gameTime = machine.now();
-    mutedAtEnd = sdl.current_options().mute;
+    Screen& screen = machine.screen();
+    screen.set_color(15);
+    for (int x = 0; x < kScreenWidth; x += 2) screen.line(x, 0, x, kScreenHeight - 1);
+    sdl.program_ended(machine);  // shows the last picture
+
+    // The backend's window: the one window there is.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; !window && id < 100000; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr) << c.what;
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    int width = 0, height = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &width, &height), 0) << c.what;
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    ASSERT_EQ(
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4),
+        0)
+        << c.what << ": " << SDL_GetError();
+    int blended = 0;
+    for (const Uint32 p : pixels) blended += (p & 0xFFFFFF) != 0 && (p & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(blended > 0, c.blends)
+        << c.what << ": " << blended << " blended pixels in " << width << "x" << height;
+
+    const SdlOptions now = sdl.current_options();
+    EXPECT_EQ(now.fullscreen, c.options.fullscreen) << c.what;
+    EXPECT_EQ(now.windowWidth, c.options.windowWidth) << c.what;
+    EXPECT_EQ(now.windowHeight, c.options.windowHeight) << c.what;
+    EXPECT_EQ(now.scale, c.options.scale) << c.what;
+    EXPECT_EQ(now.mute, c.options.mute) << c.what;
   }
-  ::unsetenv("SDL_DISKAUDIOFILE");
-  EXPECT_TRUE(mutedBetween);
-  EXPECT_FALSE(mutedAtEnd);
-  const std::vector<std::int16_t> samples = read_recording(recording);
-  const double stretch = static_cast<double>(gameTime) / 1e9 / 3;
-  ASSERT_GE(samples.size(), static_cast<std::size_t>(3 * stretch * 48000 * 0.9));
-  // The middle of each stretch, well away from the moments of Ctrl+M.
-  const double margin = 0.12;
-  EXPECT_GT(loudest(samples, margin, stretch - margin), 1000) << "before the mute";
-  EXPECT_EQ(loudest(samples, stretch + margin, 2 * stretch - margin), 0) << "muted";
-  EXPECT_GT(loudest(samples, 2 * stretch + margin, 3 * stretch - margin), 1000) << "unmuted";
 }
 
 TEST_F(PortFeatures, PauseHoldsTheGameUntilAKeyThatTheGameDoesNotGet) {
