@@ -4,6 +4,7 @@
 #include "career/wait_key.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
+#include "racing/message.h"
 
 namespace kiihdytys::racing {
 
@@ -38,10 +39,10 @@ career::ScreenId check_entry(career::Session& s) {
     missing = "Osta ensin Kaasutin!!";
   }
   if (missing) {
-    // Below the garage's status panel, without a line end so that nothing scrolls; the garage
-    // marker stays on the races.
+    // Below the garage's status panel, without a line end so that nothing scrolls, and never
+    // in the black a car picture may leave; the garage marker stays on the races.
     m.locate(25, 1);
-    m.print_text(missing, false);
+    print_message(m, missing, false);
     career::wait_key(m);
     return career::ScreenId::garage_screen;
   }

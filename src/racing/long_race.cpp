@@ -13,6 +13,7 @@
 #include "platform/convert.h"
 #include "platform/keys.h"
 #include "racing/championship.h"
+#include "racing/message.h"
 
 namespace kiihdytys::racing {
 
@@ -105,13 +106,6 @@ void draw_fire(platform::Machine& m, const Fire& f, std::int16_t& blastSize, flo
   }
 }
 
-// A message at the text cursor in the colour the last picture left current; when that is black
-// (the set-up's clearing, a top-class rival's car) it would not be seen, so it comes in yellow.
-void print_message(platform::Machine& m, std::string_view text) {
-  if (m.screen().color() == 0) m.set_color(Color::Yellow);
-  m.print_text(text, true);
-}
-
 }  // namespace
 
 std::optional<std::int16_t> min_revs(float rating) {
@@ -176,7 +170,7 @@ void LongRace::set_up() {
   career::compute_rating(g);
   const std::optional<std::int16_t> limit = min_revs(g.rating);
   if (!limit) {
-    print_message(m, "Nyt on jotain vialla....");
+    print_message(m, "Nyt on jotain vialla....", true);
     m.end_program();
   }
   minRevs = *limit;
@@ -261,7 +255,8 @@ void LongRace::take_key(std::string_view key) {
     steerSpeed = platform::floor_int16(steerSpeed / 2.0);
     graphics::erase_player_car(g, m);
     g.carY -= g.rating;
-    revs = revs + g.rating * 120 + g.turboLevel;
+    // The turbo's share is added to the rating's before the sum goes on the revs.
+    revs = revs + (g.rating * 120 + g.turboLevel);
     graphics::draw_player_car(g, m);
   } else if (key == platform::kKeyDown && revs - g.rating * 50 > minRevs) {
     graphics::erase_player_car(g, m);
@@ -354,6 +349,8 @@ void LongRace::rival_crash() {
   platform::Machine& m = s.machine;
   rivalDurability = 4;
   draw_fire(m, kRivalFire, blastSize, g.rivalX + 265.0f, g.rivalY + 30.0f);
+  // The road grey over the wreck covers the player's car beside it too: it is drawn again.
+  graphics::draw_player_car(g, m);
   career::change_money(g, kCrashReward);
   // The rival starts again behind, a little slower, and breaks down sooner.
   g.rivalY = -50;
@@ -414,18 +411,24 @@ void LongRace::rival_drifts() {
 void LongRace::road_edges() {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
+  bool thrownBack = false;
   if (g.carX + 250 > 366) {
     graphics::erase_player_car(g, m);
     m.play_tone(100, 1);
     steerSpeed = static_cast<std::int16_t>(-steerSpeed);
     g.carX = static_cast<std::int16_t>(g.carX - 2);
+    thrownBack = true;
   }
   if (g.carX + 252 < 210) {
     graphics::erase_player_car(g, m);
     m.play_tone(100, 1);
     steerSpeed = static_cast<std::int16_t>(-steerSpeed);
     g.carX = static_cast<std::int16_t>(g.carX + 2);
+    thrownBack = true;
   }
+  // A car still steering is drawn again where the steering takes it; one pushed against the
+  // edge without steering would otherwise stay erased until its next move.
+  if (thrownBack && steerSpeed == 0) graphics::draw_player_car(g, m);
 }
 
 // The lower the revs, the shorter the pause: this is how the car feels faster. The step's one
@@ -465,7 +468,7 @@ ScreenId LongRace::result() {
 ScreenId LongRace::out_of_fuel() {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
-  print_message(m, "BENSA LOPPUI!!!");
+  print_message(m, "BENSA LOPPUI!!!", true);
   career::wait_key(m);
   career::change_money(g, -g.stake);
   g.fuel = 0;
