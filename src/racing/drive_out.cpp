@@ -2,6 +2,7 @@
 
 #include "career/rating.h"
 #include "career/wait_key.h"
+#include "game/garage.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
 #include "racing/message.h"
@@ -13,6 +14,9 @@ using platform::Color;
 career::ScreenId drive_out(career::Session& s) {
   career::GameState& g = s.state;
   platform::Machine& m = s.machine;
+  // The car leaves from the garage's place; one set higher up (or so far up that adding a pixel
+  // no longer moves it) starts there instead of sliding for ever.
+  if (!(g.carY >= game::kGarageCarY)) g.carY = game::kGarageCarY;
   do {
     graphics::erase_player_car(g, m);
     // Clearing the top row of the patch between the wheels leaves two thin tracks behind; on

@@ -322,8 +322,11 @@ std::optional<ScreenId> LongRace::crash_player() {
   }
   graphics::draw_player_car(g, m);
   graphics::draw_rival_car(g, m);
-  rivalDurability = static_cast<std::int16_t>(rivalDurability - (m.random_whole(2) + 1));
-  durability = static_cast<std::int16_t>(durability - (m.random_whole(2) + 1));
+  // Whole-number losses, so that a durability at the 16-bit end wraps as the game's integers do.
+  const int rivalLoss = static_cast<int>(m.random_whole(2)) + 1;
+  rivalDurability = static_cast<std::int16_t>(rivalDurability - rivalLoss);
+  const int loss = static_cast<int>(m.random_whole(2)) + 1;
+  durability = static_cast<std::int16_t>(durability - loss);
   if (durability < 1) return engine_failure();
   if (rivalDurability < 1) rival_crash();
   return std::nullopt;
