@@ -122,10 +122,13 @@ TEST(DriveOut, AMissingPartIsNamedInAColourThatCanBeRead) {
     int textColor;
   };
   const Case cases[] = {
-      {"Volvo 240", 4, 0, 14},       {"Fiat 127", 15, 0, 14}, {"Fiat 127", 14, 0, 14},
-      {"Datsun Bluebird", 1, 0, 14}, {"Fiat 127", 4, 1, 4},  // the sticker ends the picture in the
-                                                             // body's red
-      {"Fiat 127", 4, 0, 14},                                // the headlights' yellow
+      {"Volvo 240", 4, 0, 14},
+      {"Fiat 127", 15, 0, 14},
+      {"Fiat 127", 14, 0, 14},
+      {"Datsun Bluebird", 1, 0, 14},
+      {"Fiat 127", 4, 1, 4},   // the sticker ends the picture in the
+                               // body's red
+      {"Fiat 127", 4, 0, 14},  // the headlights' yellow
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -142,6 +145,23 @@ TEST(DriveOut, AMissingPartIsNamedInAColourThatCanBeRead) {
     EXPECT_EQ(drive_out(rig.session), ScreenId::garage_screen);
     EXPECT_EQ(color, c.textColor) << c.car << " in colour " << c.carColor;
     EXPECT_EQ(rig.row_text(25).substr(0, 21), "Osta ensin Moottori!!") << c.car;
+  }
+}
+
+// Only a replay puts the car anywhere but at the garage's place before the drive-out: one set
+// higher up, even so far that adding a pixel no longer moves it, slides from the garage's place.
+TEST(DriveOut, ACarSetAboveTheGarageStartsFromItsPlace) {
+  for (const float carY : {-3.4e38f, -1e8f, 9.0f}) {
+    Rig rig;
+    fit_fiat_127(rig.g);
+    rig.g.carY = carY;
+    const platform::Nanos before = rig.machine.now();
+    EXPECT_EQ(drive_out(rig.session), ScreenId::ladder_screen) << carY;
+    EXPECT_EQ(rig.g.carY, 181) << carY;
+    Rig plain;
+    fit_fiat_127(plain.g);
+    drive_out(plain.session);
+    EXPECT_EQ(rig.machine.now() - before, plain.machine.now()) << "the same 171 steps";
   }
 }
 
