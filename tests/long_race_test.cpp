@@ -645,8 +645,9 @@ TEST_F(LongRaceTest, ThePauseCountsHalfTheRevsRoundedToEven) {
     float revs;
     long counts;
   };
-  for (const Case& c : {Case{3600, 1800}, Case{2001, 1000}, Case{2003, 1002}, Case{3, 2},
-                        Case{1, 0}, Case{-50, 0}}) {
+  for (const Case& c :
+       {Case{3600, 1800}, Case{2001, 1000}, Case{2003, 1002}, Case{3, 2}, Case{1, 0}, Case{-50, 0},
+        Case{65534, 32767}, Case{65536, 32767}, Case{3.4e38f, 32767}}) {
     race.revs = c.revs;
     const platform::Nanos before = machine.now();
     race.pause();

@@ -1,5 +1,6 @@
 #include "racing/long_race.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -435,10 +436,13 @@ void LongRace::road_edges() {
 }
 
 // The lower the revs, the shorter the pause: this is how the car feels faster. The step's one
-// counted wait, also when it counts nothing.
+// counted wait, also when it counts nothing. A car's revs stay below 13000 (3600 and 200 for
+// each knock its durability lasts); revs that only a rating set in the middle of a race can
+// give count as far as a 16-bit loop counter goes, 32767, rather than for ages.
 void LongRace::pause() {
+  constexpr double kLongestPause = 32767;
   const double n = platform::round_half_even(revs * 0.5f);
-  s.machine.busy_wait(n >= 1 ? static_cast<long>(n) : 0);
+  s.machine.busy_wait(n >= 1 ? static_cast<long>(std::min(n, kLongestPause)) : 0);
 }
 
 ScreenId LongRace::result() {
