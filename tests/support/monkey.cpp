@@ -158,6 +158,9 @@ void CareerChecker::settle_money(const career::Session& s) {
                   lastPrices_.carAtCursor, amounts);
     legal_amounts(s.screen, g.stake, g.sponsorPay, sale_offer_on(s.screen, g), car_on(s.screen, g),
                   amounts);
+    if (lastScreen_ == ScreenId::sale_screen || s.screen == ScreenId::sale_screen) {
+      amounts.insert(amounts.end(), saleOffers_.begin(), saleOffers_.end());
+    }
     if (!reachable(money_, g.money, amounts)) {
       std::string list;
       for (int a : amounts) {
@@ -170,6 +173,10 @@ void CareerChecker::settle_money(const career::Session& s) {
            ", which is no sum of up to three of:" + (list.empty() ? " (none)" : list));
     }
     money_ = g.money;
+  }
+  if (s.screen == ScreenId::sale_screen) {
+    if (lastScreen_ != ScreenId::sale_screen) saleOffers_.clear();
+    saleOffers_.insert(shops::sale_offer(g));
   }
   if (s.screen != lastScreen_) {
     lastScreen_ = s.screen;

@@ -82,6 +82,9 @@ class CareerChecker : public replay::Observer {
   std::set<career::ScreenId> screens_;
   bool longRaceChosen_ = false;
   bool beyondRanges_ = false;
+  // Every sale offer the record gave during the last visit of the sale screen: the screen pays
+  // the one it drew, which a `set` line may have changed in the record since.
+  std::set<int> saleOffers_;
 };
 
 // A value no screen of the game gives a field, for a `set` line: the field's type's two ends and
