@@ -136,6 +136,26 @@ TEST(Catalogues, TheExitLineBuysNothing) {
   }
 }
 
+// A cursor set above a page's first line (only a replay does that) names no item: Space buys
+// nothing and goes back to the department, as the exit line does.
+TEST(Catalogues, ACursorAboveTheFirstLineBuysNothing) {
+  for (const std::int16_t row : {7, 2, 0, -32768}) {
+    Rig rig;
+    rig.machine.keep_tone_log(true);
+    rig.g.money = 30000;
+    rig.g.cursorRow = 8;  // the engines
+    rig.backend.onIdle = [&, row](platform::Machine& m) {
+      rig.g.cursorRow = row;
+      rig.backend.onIdle = nullptr;
+      m.keys().push(kKeySpace);
+    };
+    EXPECT_EQ(rig.run_from(ScreenId::catalogue_screen), ScreenId::technology_screen) << row;
+    EXPECT_EQ(rig.g.money, 30000) << row;
+    EXPECT_EQ(rig.g.engineLevel, 0) << row;
+    EXPECT_EQ(tones_at(rig, 1000), 0) << row;
+  }
+}
+
 TEST(Catalogues, TheCursorStopsOnRow8AndOnTheExitRow) {
   Rig rig;
   rig.machine.keep_tone_log(true);

@@ -306,6 +306,43 @@ TEST_F(LongRaceTest, KeysWhileStandingAndMoving) {
   }
 }
 
+// Up adds the rating's share and the turbo's together to the revs, Down takes the rating's
+// share off and then adds the turbo's. In single precision the grouping shows in the last bits:
+// each case is one where the other grouping rounds to another value.
+TEST_F(LongRaceTest, UpAddsTheRatingAndTurboSumDownSubtractsThenAdds) {
+  struct Case {
+    float rating;
+    float turboLevel;
+    float revs;
+    std::string_view key;
+    float revsAfter;
+    float otherGrouping;  // (revs + rating x 120) + turbo for Up, revs - (rating x 120 - turbo)
+  };
+  using platform::kKeyDown, platform::kKeyUp;
+  const Case cases[] = {
+      {1.05099988f, 7, 3361.76025f, kKeyUp, 3494.88037f, 3494.88013f},
+      {1.03299999f, 7, 792.960815f, kKeyUp, 923.920776f, 923.920837f},
+      {1.14300001f, 7, 1907.9209f, kKeyUp, 2052.08081f, 2052.08105f},
+      {0.855000019f, 5, 1940.79858f, kKeyUp, 2048.39868f, 2048.39844f},
+      {0.666000009f, 4, 942.801025f, kKeyUp, 1026.72107f, 1026.72095f},
+      {1.05700004f, 2, 853.519165f, kKeyUp, 982.359131f, 982.359192f},
+      {1.67800009f, 7, 2242.39404f, kKeyDown, 2048.03418f, 2048.03394f},
+      {1.6910001f, 7, 2243.99292f, kKeyDown, 2048.07275f, 2048.073f},
+      {1.79500008f, 7, 2256.78491f, kKeyDown, 2048.38477f, 2048.38501f},
+  };
+  race.set_up();
+  for (const Case& c : cases) {
+    ASSERT_NE(c.revsAfter, c.otherGrouping) << "a case where the grouping matters";
+    g.rating = c.rating;
+    g.turboLevel = c.turboLevel;
+    race.minRevs = 0;
+    race.revs = c.revs;
+    race.take_key(c.key);
+    EXPECT_EQ(race.revs, c.revsAfter) << (c.key == kKeyUp ? "Up" : "Down") << " at " << c.revs
+                                      << " revs, rating " << c.rating << ", turbo " << c.turboLevel;
+  }
+}
+
 TEST_F(LongRaceTest, SteeringHoldsThenStraightensOnePixelEveryTwentySteps) {
   struct Case {
     std::int16_t hold, speed;
@@ -349,6 +386,18 @@ TEST_F(LongRaceTest, TheEdgesOfTheRoadThrowTheCarBack) {
     EXPECT_EQ(tones_from(tones),
               c.carX == c.carXAfter ? std::vector<double>{} : std::vector<double>{100})
         << c.carX;
+  }
+}
+
+TEST_F(LongRaceTest, ACarPushedBackFromTheEdgeWithoutSteeringIsDrawnAgain) {
+  race.set_up();
+  for (const std::int16_t carX : {117, -43}) {
+    g.carX = carX;
+    race.steerSpeed = 0;
+    race.road_edges();
+    // The body's red at the middle of the car, where the grey box had covered it.
+    EXPECT_EQ(pixel(g.carX + 265, 35), 4) << "pushed back from " << carX;
+    EXPECT_EQ(pixel(g.carX + 265, 29), 9) << "the windscreen";
   }
 }
 
@@ -524,6 +573,10 @@ TEST_F(LongRaceTest, ARivalCrashPaysAndSendsTheRivalBackSlower) {
   // The wreck at (rivalX + 265, rivalY + 30) after the knock is covered in road grey.
   const int x = std::lround(-0.1f + 265), y = 38 + 30;
   for (int dx : {-30, -15, 0, 15, 30}) EXPECT_EQ(pixel(x + dx, y), 8) << dx;
+  // The grey reached over the rear half of the player's car beside the wreck, knocked on to
+  // (15, 52): the car is drawn again over the cover.
+  for (int dx : {255, 265, 275}) EXPECT_EQ(pixel(15 + dx, 52 + 25), 4) << "the body at " << dx;
+  EXPECT_EQ(pixel(15 + 252, 52 + 25), 9) << "a side window";
 }
 
 TEST_F(LongRaceTest, TheRaceClockRunsWhileMovingAndFillsAStandingCar) {
@@ -592,8 +645,9 @@ TEST_F(LongRaceTest, ThePauseCountsHalfTheRevsRoundedToEven) {
     float revs;
     long counts;
   };
-  for (const Case& c : {Case{3600, 1800}, Case{2001, 1000}, Case{2003, 1002}, Case{3, 2},
-                        Case{1, 0}, Case{-50, 0}}) {
+  for (const Case& c :
+       {Case{3600, 1800}, Case{2001, 1000}, Case{2003, 1002}, Case{3, 2}, Case{1, 0}, Case{-50, 0},
+        Case{65534, 32767}, Case{65536, 32767}, Case{3.4e38f, 32767}}) {
     race.revs = c.revs;
     const platform::Nanos before = machine.now();
     race.pause();

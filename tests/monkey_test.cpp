@@ -36,8 +36,9 @@ int env_int(const char* name, int fallback) {
 
 // Runs one seed; on a fault, the message carries the script up to the line that failed, checked
 // to fail the same way when played again.
-::testing::AssertionResult career_holds(std::uint64_t seed, MonkeyRun* out = nullptr) {
-  const MonkeyScript script = monkey_script(seed, kActions);
+::testing::AssertionResult career_holds(std::uint64_t seed, MonkeyRun* out = nullptr,
+                                        bool extremes = false) {
+  const MonkeyScript script = monkey_script(seed, kActions, extremes);
   MonkeyRun run = run_monkey(script);
   if (out) *out = run;
   if (!run.fault) return ::testing::AssertionSuccess();
@@ -64,6 +65,19 @@ TEST_P(MonkeyBlock, CareersKeepTheirInvariants) {
         1000 + static_cast<std::uint64_t>(GetParam()) + static_cast<std::uint64_t>(i) * kBlocks;
     std::fprintf(stderr, "monkey seed %llu\n", static_cast<unsigned long long>(seed));
     ASSERT_TRUE(career_holds(seed));
+  }
+}
+
+// The same streams with extreme values set in between: the career may leave its ranges, but the
+// money still moves only as the screens move it, and nothing crashes or stops looking at the
+// keyboard.
+TEST_P(MonkeyBlock, CareersWithExtremeValuesStaySafe) {
+  const int perBlock = env_int("KIIHDYTYS_MONKEY_SEEDS", kSeedsPerBlock);
+  for (int i = 0; i < perBlock; ++i) {
+    const std::uint64_t seed =
+        5000 + static_cast<std::uint64_t>(GetParam()) + static_cast<std::uint64_t>(i) * kBlocks;
+    std::fprintf(stderr, "monkey seed %llu with extremes\n", static_cast<unsigned long long>(seed));
+    ASSERT_TRUE(career_holds(seed, nullptr, true));
   }
 }
 

@@ -112,6 +112,59 @@ TEST(DriveOut, AMissingPartIsNamedAtTheBottomAndTheGarageFollows) {
   }
 }
 
+// The message takes the colour the car's picture left, unless that is black: a grille
+// (Volvo 240) or the dark headlight rims of a white or yellow car end the picture in black.
+TEST(DriveOut, AMissingPartIsNamedInAColourThatCanBeRead) {
+  struct Case {
+    const char* car;
+    std::int16_t carColor;
+    std::int16_t windowSticker;
+    int textColor;
+  };
+  const Case cases[] = {
+      {"Volvo 240", 4, 0, 14},
+      {"Fiat 127", 15, 0, 14},
+      {"Fiat 127", 14, 0, 14},
+      {"Datsun Bluebird", 1, 0, 14},
+      {"Fiat 127", 4, 1, 4},   // the sticker ends the picture in the
+                               // body's red
+      {"Fiat 127", 4, 0, 14},  // the headlights' yellow
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    fit_fiat_127(rig.g);
+    rig.g.carName = c.car;
+    rig.g.carColor = c.carColor;
+    rig.g.windowSticker = c.windowSticker;
+    rig.g.engineLevel = 0;
+    std::optional<int> color;
+    rig.backend.onIdle = [&](platform::Machine& m) {
+      color = cell_color(rig, 25, 1);
+      m.keys().push(" ");
+    };
+    EXPECT_EQ(drive_out(rig.session), ScreenId::garage_screen);
+    EXPECT_EQ(color, c.textColor) << c.car << " in colour " << c.carColor;
+    EXPECT_EQ(rig.row_text(25).substr(0, 21), "Osta ensin Moottori!!") << c.car;
+  }
+}
+
+// Only a replay puts the car anywhere but at the garage's place before the drive-out: one set
+// higher up, even so far that adding a pixel no longer moves it, slides from the garage's place.
+TEST(DriveOut, ACarSetAboveTheGarageStartsFromItsPlace) {
+  for (const float carY : {-3.4e38f, -1e8f, 9.0f}) {
+    Rig rig;
+    fit_fiat_127(rig.g);
+    rig.g.carY = carY;
+    const platform::Nanos before = rig.machine.now();
+    EXPECT_EQ(drive_out(rig.session), ScreenId::ladder_screen) << carY;
+    EXPECT_EQ(rig.g.carY, 181) << carY;
+    Rig plain;
+    fit_fiat_127(plain.g);
+    drive_out(plain.session);
+    EXPECT_EQ(rig.machine.now() - before, plain.machine.now()) << "the same 171 steps";
+  }
+}
+
 TEST(DriveOut, AFullTankStillEntersAndMayGoNegative) {
   Rig rig;
   fit_fiat_127(rig.g);

@@ -49,6 +49,67 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumbers) {
   }
 }
 
+// A set line takes every value its field's type holds, also far outside what the game itself
+// ever stores there, and refuses the rest with its line number.
+TEST(ReplayScript, SetTakesWhatTheFieldsTypeHoldsAndRefusesTheRest) {
+  struct Case {
+    const char* line;
+    const char* stored;  // as the state writes it; nullptr for a refused line
+  };
+  const Case cases[] = {
+      {"set markerY 25", "25"},
+      {"set markerY -1", "-1"},
+      {"set markerY 32767", "32767"},
+      {"set markerY -32768", "-32768"},
+      {"set bodyKit 140", "140"},
+      {"set rivalPace 3.40282347e+38", "3.4028235e+38"},
+      {"set rivalPace -3.40282347e+38", "-3.4028235e+38"},
+      {"set rivalPace 1e-40", "1e-40"},
+      {"set markerY 32768", nullptr},
+      {"set markerY -32769", nullptr},
+      {"set cursorRow 99999999999999999999", nullptr},
+      {"set gearboxLevel 1.5", nullptr},
+      {"set stake 12abc", nullptr},
+      {"set stake 0x10", nullptr},
+      {"set stake ten", nullptr},
+      {"set bodyKit", nullptr},
+      {"set fuel 1e39", nullptr},
+      {"set fuel nan", nullptr},
+      {"set fuel inf", nullptr},
+      {"set fuel -inf", nullptr},
+      {"set rating 1.2.3", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string line = c.line;
+    const std::string name = line.substr(4, line.find(' ', 4) - 4);
+    std::string error;
+    const auto script = parse_script(std::string("key Enter\n") + c.line + "\n", error);
+    if (!c.stored) {
+      EXPECT_FALSE(script) << c.line;
+      EXPECT_EQ(error.rfind("line 2: bad value", 0), 0u) << c.line << ": " << error;
+      continue;
+    }
+    ASSERT_TRUE(script) << c.line << ": " << error;
+    EXPECT_EQ(testing::json_field(run_script(*script).stateJson, name), c.stored) << c.line;
+  }
+}
+
+// A sponsor number far off the sponsor table, set while the sponsor screen is open: the redraw
+// offers the nearest sponsor instead of reading past the table.
+TEST(ReplayScript, AnyMarkerOnTheSponsorScreenOffersASponsor) {
+  for (const char* marker : {"25", "-1", "32767", "-32768"}) {
+    const Outcome o =
+        run(std::string("key Enter\nset carName Fiat 127\nset engineLevel 9\n") +
+            "set gearboxLevel 8\nset carbLevel 10\nset bodyKit 3\nkey Down x2\nkey Space\n" +
+            "set markerY " + marker + "\nkey Down\n");
+    EXPECT_EQ(o.exitStatus, 0) << marker;
+    EXPECT_EQ(testing::json_field(o.stateJson, "screen"), "\"sponsor_screen\"") << marker;
+    EXPECT_EQ(testing::json_field(o.stateJson, "promoText"),
+              marker[0] == '-' ? "\"Mobil 1\"" : "\"Castrol\"")
+        << marker;
+  }
+}
+
 TEST(ReplayScript, RunsToTheFirstQuestionThenEachKeyUntilTheGameAsksAgain) {
   const Outcome before = run("");
   EXPECT_EQ(testing::json_field(before.stateJson, "screen"), "\"start_up\"");

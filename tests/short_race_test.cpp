@@ -231,6 +231,17 @@ TEST_P(BothPastTheLine, TheCarFurtherDownWins) {
   EXPECT_EQ(g.shortTitles, 0) << "the second driver's 4000 mk counts no title";
 }
 
+// A car and a rival that go nowhere (a rating set below 0 drags the rival's pace down with it):
+// after 2000 steps the one further down the strip wins, here the rival.
+TEST_F(ShortRace, ARaceNoCarCanFinishEndsAfter2000Steps) {
+  challenge("Mutkalan Veera", 50, 0.2f, -1.0f);
+  EXPECT_EQ(race(), ScreenId::garage_screen);
+  EXPECT_LT(g.rivalY, 181) << "no one reached the line";
+  EXPECT_GT(g.rivalY, g.carY);
+  EXPECT_EQ(g.money, 3000 - 50);
+  EXPECT_EQ(box(row(1)), in_box(" Mutkalan Veera Voitti"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratings, BothPastTheLine,
                          ::testing::Values(PastCase{2.199f, 3000 - 4000, " Eero Vilppu Voitti"},
                                            PastCase{2.203f, 3000 + 4000, "  Matti Voitti! "}));
@@ -337,6 +348,12 @@ TEST(Crowd, GrowsWithBothCarsAndEveryBandDrawsAtLeastOne) {
       {1.0f, 1.0f, 0, 203, "floor 2, 2/3 rounds to 1: 200 between the lanes"},
       {1.2f, 0.9f, 0, 242, "200 between, the left band on to 240, one on the right"},
       {0.01f, 0.01f, 100, 103, "the last race's rivalLook swells the right band"},
+      // Bounds no car or rival of the game comes near: a band stops at a count of 32000
+      // instead of its 16-bit count wrapping round below the bound for ever, and each band
+      // after it still draws its one figure.
+      {0.01f, 0.01f, 32767, 32000, "rivalLook at the 16-bit top"},
+      {500.0f, 0.01f, 0, 32002, "a rating no parts give: k = 167 fills the first band"},
+      {200.0f, 0.0f, 0, 32001, "k = 67, rating x 200 = 40000: the left band fills up"},
   };
   for (const Case& c : cases) {
     platform::HeadlessBackend backend;

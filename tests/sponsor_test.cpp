@@ -149,6 +149,26 @@ TEST(Sponsors, ARunningContractMustBeCancelledFirst) {
   EXPECT_EQ(tones(rig), (std::vector<double>{100, 200, 500}));
 }
 
+// The garage draws sponsor numbers 1..19; a replay may leave any number in the marker, and the
+// screen then offers the nearest sponsor of the table, drawn and signed as usual.
+TEST(Sponsors, ASponsorNumberOffTheTableOffersTheNearestOne) {
+  struct Case {
+    std::int16_t markerY;
+    const char* name;
+  };
+  for (const Case& c : {Case{0, "Mobil 1"}, Case{-1, "Mobil 1"}, Case{-32768, "Mobil 1"},
+                        Case{20, "Castrol"}, Case{25, "Castrol"}, Case{32767, "Castrol"}}) {
+    Rig rig;
+    fit_rating_2(rig.g);
+    rig.g.markerY = c.markerY;
+    rig.g.cursorRow = 8;
+    rig.feed({kKeyDown, kKeyUp, kKeySpace});
+    EXPECT_EQ(rig.run_from(ScreenId::sponsor_screen), ScreenId::garage_screen) << c.markerY;
+    EXPECT_EQ(rig.g.sponsorName, c.name) << c.markerY;
+    EXPECT_EQ(rig.g.sponsorPay, 52) << c.markerY;
+  }
+}
+
 TEST(Sponsors, RefusingAndCancellingCloseTheScreen) {
   struct Case {
     const char* what;

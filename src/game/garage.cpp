@@ -133,7 +133,7 @@ ScreenId garage_screen(Session& s) {
   m.clear_screen();
   m.set_color(Color::Black);
   g.carX = 300;
-  g.carY = 10.0f;
+  g.carY = kGarageCarY;
   if (g.fuel < 0) g.fuel = 0;
   if (g.longTitles > 0 && g.shortTitles > 0) {
     career::keep_at_garage(s);

@@ -16,6 +16,9 @@ inline constexpr std::int16_t kMarkerRaces = 135;
 // Every shop and race leaves for the garage with the marker on its first entry.
 career::ScreenId back_to_garage(career::GameState& g);
 
+// Where every garage visit puts the car's picture, and where the drive-out starts.
+inline constexpr float kGarageCarY = 10.0f;
+
 // The hub of the game: draws the garage from the record and runs its key loop until a key
 // changes something. Every shop and race comes back here.
 career::ScreenId garage_screen(career::Session& s);

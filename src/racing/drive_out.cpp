@@ -2,8 +2,10 @@
 
 #include "career/rating.h"
 #include "career/wait_key.h"
+#include "game/garage.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
+#include "racing/message.h"
 
 namespace kiihdytys::racing {
 
@@ -12,6 +14,9 @@ using platform::Color;
 career::ScreenId drive_out(career::Session& s) {
   career::GameState& g = s.state;
   platform::Machine& m = s.machine;
+  // The car leaves from the garage's place; one set higher up (or so far up that adding a pixel
+  // no longer moves it) starts there instead of sliding for ever.
+  if (!(g.carY >= game::kGarageCarY)) g.carY = game::kGarageCarY;
   do {
     graphics::erase_player_car(g, m);
     // Clearing the top row of the patch between the wheels leaves two thin tracks behind; on
@@ -38,10 +43,10 @@ career::ScreenId check_entry(career::Session& s) {
     missing = "Osta ensin Kaasutin!!";
   }
   if (missing) {
-    // Below the garage's status panel, without a line end so that nothing scrolls; the garage
-    // marker stays on the races.
+    // Below the garage's status panel, without a line end so that nothing scrolls, and never
+    // in the black a car picture may leave; the garage marker stays on the races.
     m.locate(25, 1);
-    m.print_text(missing, false);
+    print_message(m, missing, false);
     career::wait_key(m);
     return career::ScreenId::garage_screen;
   }

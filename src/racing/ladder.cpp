@@ -113,6 +113,7 @@ ScreenId ladder_screen(career::Session& s) {
     if (key != platform::kKeySpace) continue;
     s.entry.typeRow = kShortRow;
     if (row == kBackRow) return ScreenId::garage_screen;
+    if (row < kFirstRow || row > kBackRow) continue;  // a marker off the ladder names no driver
     const Driver& d = kLadder[static_cast<size_t>(row - kFirstRow)];
     if (accepts(d, g)) {
       g.stake = d.stake;

@@ -1,5 +1,6 @@
 #include "racing/long_race.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "platform/convert.h"
 #include "platform/keys.h"
 #include "racing/championship.h"
+#include "racing/message.h"
 
 namespace kiihdytys::racing {
 
@@ -105,13 +107,6 @@ void draw_fire(platform::Machine& m, const Fire& f, std::int16_t& blastSize, flo
   }
 }
 
-// A message at the text cursor in the colour the last picture left current; when that is black
-// (the set-up's clearing, a top-class rival's car) it would not be seen, so it comes in yellow.
-void print_message(platform::Machine& m, std::string_view text) {
-  if (m.screen().color() == 0) m.set_color(Color::Yellow);
-  m.print_text(text, true);
-}
-
 }  // namespace
 
 std::optional<std::int16_t> min_revs(float rating) {
@@ -176,7 +171,7 @@ void LongRace::set_up() {
   career::compute_rating(g);
   const std::optional<std::int16_t> limit = min_revs(g.rating);
   if (!limit) {
-    print_message(m, "Nyt on jotain vialla....");
+    print_message(m, "Nyt on jotain vialla....", true);
     m.end_program();
   }
   minRevs = *limit;
@@ -261,7 +256,8 @@ void LongRace::take_key(std::string_view key) {
     steerSpeed = platform::floor_int16(steerSpeed / 2.0);
     graphics::erase_player_car(g, m);
     g.carY -= g.rating;
-    revs = revs + g.rating * 120 + g.turboLevel;
+    // The turbo's share is added to the rating's before the sum goes on the revs.
+    revs = revs + (g.rating * 120 + g.turboLevel);
     graphics::draw_player_car(g, m);
   } else if (key == platform::kKeyDown && revs - g.rating * 50 > minRevs) {
     graphics::erase_player_car(g, m);
@@ -327,8 +323,11 @@ std::optional<ScreenId> LongRace::crash_player() {
   }
   graphics::draw_player_car(g, m);
   graphics::draw_rival_car(g, m);
-  rivalDurability = static_cast<std::int16_t>(rivalDurability - (m.random_whole(2) + 1));
-  durability = static_cast<std::int16_t>(durability - (m.random_whole(2) + 1));
+  // Whole-number losses, so that a durability at the 16-bit end wraps as the game's integers do.
+  const int rivalLoss = static_cast<int>(m.random_whole(2)) + 1;
+  rivalDurability = static_cast<std::int16_t>(rivalDurability - rivalLoss);
+  const int loss = static_cast<int>(m.random_whole(2)) + 1;
+  durability = static_cast<std::int16_t>(durability - loss);
   if (durability < 1) return engine_failure();
   if (rivalDurability < 1) rival_crash();
   return std::nullopt;
@@ -354,6 +353,8 @@ void LongRace::rival_crash() {
   platform::Machine& m = s.machine;
   rivalDurability = 4;
   draw_fire(m, kRivalFire, blastSize, g.rivalX + 265.0f, g.rivalY + 30.0f);
+  // The road grey over the wreck covers the player's car beside it too: it is drawn again.
+  graphics::draw_player_car(g, m);
   career::change_money(g, kCrashReward);
   // The rival starts again behind, a little slower, and breaks down sooner.
   g.rivalY = -50;
@@ -414,25 +415,34 @@ void LongRace::rival_drifts() {
 void LongRace::road_edges() {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
+  bool thrownBack = false;
   if (g.carX + 250 > 366) {
     graphics::erase_player_car(g, m);
     m.play_tone(100, 1);
     steerSpeed = static_cast<std::int16_t>(-steerSpeed);
     g.carX = static_cast<std::int16_t>(g.carX - 2);
+    thrownBack = true;
   }
   if (g.carX + 252 < 210) {
     graphics::erase_player_car(g, m);
     m.play_tone(100, 1);
     steerSpeed = static_cast<std::int16_t>(-steerSpeed);
     g.carX = static_cast<std::int16_t>(g.carX + 2);
+    thrownBack = true;
   }
+  // A car still steering is drawn again where the steering takes it; one pushed against the
+  // edge without steering would otherwise stay erased until its next move.
+  if (thrownBack && steerSpeed == 0) graphics::draw_player_car(g, m);
 }
 
 // The lower the revs, the shorter the pause: this is how the car feels faster. The step's one
-// counted wait, also when it counts nothing.
+// counted wait, also when it counts nothing. A car's revs stay below 13000 (3600 and 200 for
+// each knock its durability lasts); revs that only a rating set in the middle of a race can
+// give count as far as a 16-bit loop counter goes, 32767, rather than for ages.
 void LongRace::pause() {
+  constexpr double kLongestPause = 32767;
   const double n = platform::round_half_even(revs * 0.5f);
-  s.machine.busy_wait(n >= 1 ? static_cast<long>(n) : 0);
+  s.machine.busy_wait(n >= 1 ? static_cast<long>(std::min(n, kLongestPause)) : 0);
 }
 
 ScreenId LongRace::result() {
@@ -465,7 +475,7 @@ ScreenId LongRace::result() {
 ScreenId LongRace::out_of_fuel() {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
-  print_message(m, "BENSA LOPPUI!!!");
+  print_message(m, "BENSA LOPPUI!!!", true);
   career::wait_key(m);
   career::change_money(g, -g.stake);
   g.fuel = 0;

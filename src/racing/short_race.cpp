@@ -298,22 +298,27 @@ ScreenId lost(GameState& g, platform::Machine& m) {
 
 }  // namespace
 
-// The count runs on from band to band, and every band draws at least one figure.
+// The count runs on from band to band, and every band draws at least one figure. A crowd
+// stops growing at kMostSpectators: the bounds of a car and a rival the game can build stay far
+// below, and beyond them (a rating or looks set past any shop's) the 16-bit count would wrap
+// round before reaching its bound and the crowd would never end.
 std::int16_t draw_crowd(GameState& g, platform::Machine& m) {
+  constexpr std::int16_t kMostSpectators = 32000;
   const auto k = platform::to_int16(std::floor(g.rating + g.rivalPace) / 3.0f);
   std::int16_t count = 1;
   do {
     spectator(g, m, 200, 100);
     ++count;
-  } while (200 * k >= count);
+  } while (200 * k >= count && count < kMostSpectators);
   do {
     spectator(g, m, -100, 1);
     ++count;
-  } while (count <= g.rating * 200.0f);
+  } while (count <= g.rating * 200.0f && count < kMostSpectators);
   do {
     spectator(g, m, 200, 400);
     ++count;
-  } while (count <= g.rivalPace * 200.0f + static_cast<float>(g.rivalLook));
+  } while (count <= g.rivalPace * 200.0f + static_cast<float>(g.rivalLook) &&
+           count < kMostSpectators);
   return count;
 }
 
@@ -366,8 +371,11 @@ ScreenId short_race(career::Session& s) {
   }
 
   // The race: both cars run on their own, 0.1 % faster every step, and the leader's place paces
-  // the steps.
-  for (;;) {
+  // the steps. Cars the game can build reach the line in under a thousand steps; cars that
+  // cannot (a rating and a pace set at or below 0) stop after kMostRaceSteps, and the one
+  // further down the strip wins.
+  constexpr int kMostRaceSteps = 2000;
+  for (int steps = 1;; ++steps) {
     graphics::erase_player_car(g, m);
     graphics::erase_rival_car(g, m);
     tyre_marks(kPlayerMarks, kRearWheels, g.rating, g.carX, g.carY, g, m);
@@ -387,6 +395,11 @@ ScreenId short_race(career::Session& s) {
         return level(g, m);
       case Outcome::Racing:
         break;
+    }
+    if (steps == kMostRaceSteps) {
+      if (g.carY > g.rivalY) return won(s);
+      if (g.carY < g.rivalY) return lost(g, m);
+      return level(g, m);
     }
     boosts(g);
     graphics::draw_player_car(g, m);

@@ -52,7 +52,8 @@ career::ScreenId catalogue_screen(career::Session& s) {
         m.play_tone(40, 1);
         moved = true;
       } else if (key == platform::kKeySpace) {
-        if (g.cursorRow < page->exit_row()) {
+        // A cursor above the first line (never the page's own) names no item.
+        if (g.cursorRow >= Page::kFirstRow && g.cursorRow < page->exit_row()) {
           const PageItem& item = page->items[static_cast<size_t>(g.cursorRow - Page::kFirstRow)];
           if (can_buy(item, g)) {
             buy(item, g);

@@ -1,5 +1,6 @@
 #include "shops/sponsors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "career/appearance_points.h"
@@ -51,7 +52,10 @@ career::ScreenId sponsor_screen(career::Session& s) {
   m.print_number(worth * kMarksPerPoint, false);
   m.print_text("mk:n sponsorointia / jokainen kiihytyskisa", true);
 
-  g.promoText = platform::Text(career::sponsorNames[static_cast<size_t>(g.markerY - 1)]);
+  // The garage drew a sponsor number 1..19; a marker holding any other number names the
+  // nearest sponsor of the table.
+  const int sponsor = std::clamp<int>(g.markerY, 1, static_cast<int>(career::sponsorNames.size()));
+  g.promoText = platform::Text(career::sponsorNames[static_cast<size_t>(sponsor - 1)]);
   m.set_color(static_cast<int>(m.random_whole(14)) + 1);
   m.locate(2, 19);
   m.print_text(g.promoText, true);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <unordered_set>
 
@@ -156,6 +158,9 @@ void CareerChecker::settle_money(const career::Session& s) {
                   lastPrices_.carAtCursor, amounts);
     legal_amounts(s.screen, g.stake, g.sponsorPay, sale_offer_on(s.screen, g), car_on(s.screen, g),
                   amounts);
+    if (lastScreen_ == ScreenId::sale_screen || s.screen == ScreenId::sale_screen) {
+      amounts.insert(amounts.end(), saleOffers_.begin(), saleOffers_.end());
+    }
     if (!reachable(money_, g.money, amounts)) {
       std::string list;
       for (int a : amounts) {
@@ -168,6 +173,10 @@ void CareerChecker::settle_money(const career::Session& s) {
            ", which is no sum of up to three of:" + (list.empty() ? " (none)" : list));
     }
     money_ = g.money;
+  }
+  if (s.screen == ScreenId::sale_screen) {
+    if (lastScreen_ != ScreenId::sale_screen) saleOffers_.clear();
+    saleOffers_.insert(shops::sale_offer(g));
   }
   if (s.screen != lastScreen_) {
     lastScreen_ = s.screen;
@@ -199,7 +208,7 @@ void CareerChecker::wait_point(const career::Session& s, platform::WaitKind kind
   if (limits_.gameTime > 0 && now > limits_.gameTime) throw BudgetSpent{};
 }
 
-void CareerChecker::check_record(const career::Session& s) {
+std::optional<std::string> CareerChecker::record_fault(const career::Session& s) const {
   const GameState& g = s.state;
   for (const Range& r : kRanges) {
     const career::StateField* f = career::find_state_field(r.field);
@@ -207,19 +216,25 @@ void CareerChecker::check_record(const career::Session& s) {
     if (auto p = std::get_if<std::int16_t GameState::*>(&f->member)) v = g.*(*p);
     if (auto q = std::get_if<float GameState::*>(&f->member)) v = g.*(*q);
     if (!(v >= r.lowest && v <= r.highest && v == std::floor(v))) {
-      fail(std::string(r.field) + " is " + number(v) + ", outside " + std::to_string(r.lowest) +
-           ".." + std::to_string(r.highest));
+      return std::string(r.field) + " is " + number(v) + ", outside " + std::to_string(r.lowest) +
+             ".." + std::to_string(r.highest);
     }
   }
-  if (!(g.fuel <= 60.0f)) fail("fuel is " + number(g.fuel) + ", more than the tank holds");
+  if (!(g.fuel <= 60.0f)) return "fuel is " + number(g.fuel) + ", more than the tank holds";
   if (s.screen == ScreenId::garage_screen && !(g.fuel >= 0.0f && g.fuel == std::floor(g.fuel))) {
-    fail("fuel is " + number(g.fuel) + " in the garage");
+    return "fuel is " + number(g.fuel) + " in the garage";
   }
   if (g.owns_car()) {
     const bool known = std::any_of(shops::carModels.begin(), shops::carModels.end(),
                                    [&](const shops::CarModel& m) { return g.carName == m.name; });
-    if (!known) fail("carName is '" + g.carName + "', which the dealership never sold");
+    if (!known) return "carName is '" + g.carName + "', which the dealership never sold";
   }
+  return std::nullopt;
+}
+
+void CareerChecker::check_record(const career::Session& s) {
+  if (beyondRanges_) return;
+  if (std::optional<std::string> fault = record_fault(s)) fail(*fault);
 }
 
 void CareerChecker::command(const career::Session& s, const replay::Command& c) {
@@ -229,6 +244,7 @@ void CareerChecker::command(const career::Session& s, const replay::Command& c) 
   if (c.kind == replay::Command::Kind::Set) {
     // The script's own doing, not the game's.
     money_ = s.state.money;
+    if (record_fault(s)) beyondRanges_ = true;
   }
   settle_money(s);
   check_record(s);
@@ -242,6 +258,76 @@ void CareerChecker::finished(const career::Session& s) {
   if (!started_) return;
   settle_money(s);
   check_record(s);
+}
+
+// ---- Extreme values ----------------------------------------------------------------------
+
+namespace {
+
+// The range the game keeps each number of the record in; for the positions and markers, the
+// range the screens move them in.
+struct Keeps {
+  std::string_view field;
+  double lowest;
+  double highest;
+};
+constexpr Keeps kKeeps[] = {
+    {"money", -32768, 32767}, {"fuel", 0, 60},         {"carColor", 0, 15},
+    {"rating", 0, 3},         {"engineLevel", 0, 9},   {"gearboxLevel", 0, 8},
+    {"carbLevel", 0, 10},     {"exhaustLevel", 0, 10}, {"turboLevel", 0, 7},
+    {"coolerLevel", 0, 4},    {"headLevel", 0, 5},     {"camLevel", 0, 5},
+    {"weightCuts", 0, 5},     {"tuneFlag1", 0, 1},     {"tuneFlag2", 0, 1},
+    {"tuneFlag3", 0, 1},      {"tuneFlag4", 0, 1},     {"tuneFlag5", 0, 1},
+    {"tuneFlag6", 0, 2},      {"bodyKit", 0, 5},       {"frontLips", 0, 2},
+    {"tintedWindows", 0, 1},  {"sunroof", 0, 1},       {"doubleLights", 0, 1},
+    {"windowSticker", 0, 1},  {"airIntakes", 0, 2},    {"stripes", 0, 1},
+    {"sponsorPay", 0, 500},   {"sponsorBonus", 0, 14}, {"longTitles", 0, 100},
+    {"shortTitles", 0, 100},  {"stake", 50, 10000},    {"rivalPace", 0, 3},
+    {"markerY", 1, 165},      {"cursorRow", 2, 23},    {"cursorColumn", 0, 44},
+    {"carX", -115, 300},      {"carY", -500, 3000},    {"figureX", 0, 600},
+    {"figureY", 1, 310},      {"rivalX", -45, 180},    {"rivalY", -500, 3000},
+    {"rivalColor", 1, 15},    {"rivalLook", 0, 290},
+};
+
+std::string real_text(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));  // reads back exactly
+  return buf;
+}
+
+}  // namespace
+
+const std::vector<ExtremeValue>& extreme_values() {
+  static const std::vector<ExtremeValue> values = [] {
+    std::vector<ExtremeValue> out;
+    // A long text: letters the code page has in its upper half, and a line's worth over and over.
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "Äö»░ x-Åé!";
+    for (const career::StateField& f : career::state_fields()) {
+      if (std::holds_alternative<platform::Text GameState::*>(f.member)) {
+        out.push_back({&f, ""});
+        out.push_back({&f, longText});
+        continue;
+      }
+      const auto keeps = std::find_if(std::begin(kKeeps), std::end(kKeeps),
+                                      [&](const Keeps& k) { return k.field == f.name; });
+      if (keeps == std::end(kKeeps)) continue;
+      if (std::holds_alternative<std::int16_t GameState::*>(f.member)) {
+        out.push_back({&f, "-32768"});
+        out.push_back({&f, "32767"});
+        for (int v : {static_cast<int>(keeps->lowest) - 1, static_cast<int>(keeps->highest) + 1}) {
+          if (v > -32768 && v < 32767) out.push_back({&f, std::to_string(v)});
+        }
+      } else {
+        for (float v : {-FLT_MAX, FLT_MAX, static_cast<float>(keeps->lowest - 1),
+                        static_cast<float>(keeps->highest + 1)}) {
+          out.push_back({&f, real_text(v)});
+        }
+      }
+    }
+    return out;
+  }();
+  return values;
 }
 
 // ---- Scripts -----------------------------------------------------------------------------
@@ -303,6 +389,11 @@ class Writer {
     s_.lines.push_back("set " + std::string(field) + " " + value);
   }
   void comment(const std::string& text) { s_.lines.push_back("# " + text); }
+  void extreme(size_t pick) {
+    const std::vector<ExtremeValue>& values = extreme_values();
+    const ExtremeValue& v = values[pick % values.size()];
+    set(v.field->name, v.text);
+  }
 
  private:
   MonkeyScript& s_;
@@ -536,10 +627,11 @@ void action(Dice& d, Writer& w) {
 
 }  // namespace
 
-MonkeyScript monkey_script(std::uint64_t seed, int actions) {
+MonkeyScript monkey_script(std::uint64_t seed, int actions, bool extremes) {
   MonkeyScript script;
   Writer w(script);
   Dice d(seed * 0x2545F4914F6CDD1Dull + 1);
+  Dice extreme(seed ^ 0x5DEECE66Dull);
   w.comment("monkey seed " + std::to_string(seed));
   // The name line: empty, short, the row's full width or more, with letters the code page has
   // and has not, control characters and corrections.
@@ -555,7 +647,10 @@ MonkeyScript monkey_script(std::uint64_t seed, int actions) {
   w.key("Enter");
   // The best car goes for the title at once, before the stream sells it or loses the purse.
   if (d.chance(45) && set_up(d, w)) quick_title_attempt(d, script);
-  for (int i = 0; i < actions; ++i) action(d, w);
+  for (int i = 0; i < actions; ++i) {
+    if (extremes && extreme.chance(8)) w.extreme(static_cast<size_t>(extreme.next()));
+    action(d, w);
+  }
   return script;
 }
 
@@ -604,7 +699,11 @@ MonkeyScript script_from_bytes(std::span<const std::uint8_t> bytes) {
         w.key("Enter");
         break;
       case 15:
-        w.key("Backspace");
+        if (bytes[i] == 255 && i + 1 < bytes.size()) {
+          w.extreme(bytes[++i]);
+        } else {
+          w.key("Backspace");
+        }
         break;
       case 16:
         w.key("F1");

@@ -9,6 +9,7 @@
 
 #include "app/replay/replay.h"
 #include "career/session.h"
+#include "career/state_fields.h"
 #include "platform/types.h"
 
 namespace kiihdytys::testing {
@@ -31,7 +32,9 @@ struct BudgetSpent {};
 //   take or give: the sum of at most three of them, held at the 16-bit ends (see
 //   legal_amounts in monkey.cpp);
 // - the keyboard polled again within pollGap of game time, whatever the game is doing.
-// Past gameTime of game time it throws BudgetSpent.
+// Past gameTime of game time it throws BudgetSpent. Once a `set` line has put the record outside
+// those ranges (a fixture for extremes) only the money and the keyboard are watched: the game
+// must stay safe there, not bring the record back.
 class CareerChecker : public replay::Observer {
  public:
   struct Limits {
@@ -62,6 +65,8 @@ class CareerChecker : public replay::Observer {
   static Prices prices_of(const career::GameState& g);
 
   void settle_money(const career::Session& s);
+  // What is wrong with the record, or nothing.
+  std::optional<std::string> record_fault(const career::Session& s) const;
   void check_record(const career::Session& s);
   [[noreturn]] void fail(const std::string& what) const;
 
@@ -76,7 +81,19 @@ class CareerChecker : public replay::Observer {
   int commands_ = 0;
   std::set<career::ScreenId> screens_;
   bool longRaceChosen_ = false;
+  bool beyondRanges_ = false;
+  // Every sale offer the record gave during the last visit of the sale screen: the screen pays
+  // the one it drew, which a `set` line may have changed in the record since.
+  std::set<int> saleOffers_;
 };
+
+// A value no screen of the game gives a field, for a `set` line: the field's type's two ends and
+// one step outside the range the game keeps it in on either side; for a text, empty and long.
+struct ExtremeValue {
+  const career::StateField* field;
+  std::string text;  // as a `set` line writes it
+};
+const std::vector<ExtremeValue>& extreme_values();
 
 // A script of the replay language, kept line by line so that it can be cut after a line.
 struct MonkeyScript {
@@ -88,11 +105,13 @@ struct MonkeyScript {
 // (a rich purse, a strong car, a title already won), then a stream of random presses of every
 // key the game knows, typed characters, short waits and long pauses, mixed with moves that
 // get somewhere (to a garage entry, a car of the dealership, a driver of the ladder, through
-// the start lights).
-MonkeyScript monkey_script(std::uint64_t seed, int actions);
+// the start lights). With `extremes`, `set` lines of extreme_values() come in between, from dice
+// of their own, so that the rest of the stream is the seed's usual one.
+MonkeyScript monkey_script(std::uint64_t seed, int actions, bool extremes = false);
 
 // The same kind of stream read from arbitrary bytes, for the fuzzer: each byte one press, a
-// run of presses, a wait or a typed character.
+// run of presses, a wait or a typed character; byte 255 sets the extreme value that the next
+// byte picks.
 MonkeyScript script_from_bytes(std::span<const std::uint8_t> bytes);
 
 struct MonkeyRun {
