@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/replay/replay.h"
+#include "career/rating.h"
 #include "career/session.h"
 #include "flow/flow.h"
 #include "platform/costs.h"
@@ -248,6 +249,232 @@ void short_races() {
   short_race("Aarni Lumikallo", 0, 2.155f, 1.5, 4);
 }
 
+// The best car a player can build: every part and tuning at its best, an empty tank, and the
+// body items that push it on down the strip.
+void best_car(kiihdytys::career::GameState& g) {
+  g.engineLevel = 9;
+  g.gearboxLevel = 8;
+  g.carbLevel = 10;
+  g.turboLevel = 7;
+  g.exhaustLevel = 10;
+  g.camLevel = 5;
+  g.headLevel = 5;
+  g.weightCuts = 5;
+  g.coolerLevel = 4;
+  g.tuneFlag1 = g.tuneFlag2 = g.tuneFlag3 = g.tuneFlag4 = g.tuneFlag5 = g.tuneFlag6 = 1;
+  g.fuel = 0;
+  g.airIntakes = 2;
+  g.bodyKit = 5;
+  kiihdytys::career::compute_rating(g);
+}
+
+// One short race of the best car against the top driver, after `idles` idle looks at the
+// keyboard in the garage (each draws a random number, so the race draws others). The player
+// presses a key `reactionMs` after "GO !" appears, or, with keyAfterSteps 0 or more, at the look
+// at the keyboard that follows that many of the rival's steps.
+struct TopRace {
+  bool won = false;
+  bool betterStart = false;  // the rival's start die gave it the better start
+  Span setUp;                // from the Space that chooses the short race to "GO !"
+  Span lights;               // from the key that starts the lights to "GO !"
+  Span race;                 // from "GO !" to the line
+  Span firstSteps;           // from "GO !" to the look at the keyboard after kRivalSteps steps
+};
+
+// The rival's steps before the player's key that the best car still makes up for against the
+// rival's ordinary start (top_races checks it): a key that comes after them is too late.
+constexpr int kRivalSteps = 5;
+
+TopRace top_race(int idles, double reactionMs, int keyAfterSteps = -1) {
+  Rig r;
+  new_fiat(r.probe);
+  TopRace t;
+  enum class Phase { Garage, ToRace, Ready, Lights, Green, Racing } phase = Phase::Garage;
+  int idled = 0;
+  int spaces = 0;
+  int greenPolls = 0;
+  r.probe.onTone = [&](const Tone& tone) {
+    if (phase == Phase::Lights && tone.freqHz == 900) phase = Phase::Green;
+  };
+  r.probe.onWait = [&](Machine& m, WaitKind kind) {
+    auto& g = r.session.state;
+    // The tank is emptied once the drive-out, which needs fuel, is over.
+    if (r.session.screen == ScreenId::ladder_screen && g.fuel != 0) best_car(g);
+    if (phase != Phase::Green || kind != WaitKind::Poll) {
+      if (phase == Phase::Racing && t.race.end < 0 && (g.carY > 180 || g.rivalY > 180)) {
+        t.race.close(m);
+      }
+      return;
+    }
+    // "GO !" is printed after the green's tone; the first look at the keyboard shows it.
+    if (++greenPolls == 1) {
+      t.setUp.close(m);
+      t.lights.close(m);
+      t.race.open(m);
+      t.betterStart = g.rivalPace > 2.6f;
+    }
+    if (greenPolls == kRivalSteps + 1) {
+      t.firstSteps = t.race;
+      t.firstSteps.close(m);
+    }
+  };
+  r.probe.onIdle = [&](Machine& m) {
+    auto& g = r.session.state;
+    switch (phase) {
+      case Phase::Garage:
+        if (idled++ < idles) return;
+        best_car(g);
+        g.fuel = 1;
+        phase = Phase::ToRace;
+        [[fallthrough]];
+      case Phase::ToRace:
+        // The drive-out, the top driver on the ladder, the short race.
+        if (++spaces == 3) {
+          t.setUp.open(m);
+          phase = Phase::Ready;
+        }
+        m.keys().push(std::string(kKeySpace));
+        return;
+      case Phase::Ready:
+        t.lights.open(m);
+        phase = Phase::Lights;
+        m.keys().push(std::string(kKeySpace));
+        return;
+      case Phase::Lights:
+        return;
+      case Phase::Green:
+        if (keyAfterSteps >= 0 ? greenPolls <= keyAfterSteps
+                               : m.now() - t.race.start < static_cast<Nanos>(reactionMs * 1e6)) {
+          return;
+        }
+        phase = Phase::Racing;
+        m.keys().push(std::string(kKeySpace));
+        return;
+      case Phase::Racing:
+        // A win counts the title before its result waits for a key.
+        t.won = g.shortTitles > 0;
+        throw Done{};
+    }
+  };
+  r.run();
+  return t;
+}
+
+// The positions of the random generator the top races are played from: this many idle looks
+// at the keyboard in the garage apart.
+constexpr int kTopRacePositions = 10;
+constexpr int kIdlesApart = 7;
+
+// What the trade-offs below the table are worked out from.
+struct TopRaceFacts {
+  TopRace setUp;                             // the race with the longest set-up
+  Span firstSteps;                           // the shortest
+  int ordinarySteps = -1, betterSteps = -1;  // the most rival steps a win allows, each start
+};
+TopRaceFacts topFacts;
+Span trophyPasses;
+
+// The most steps of the rival before the key that still win in every position with the start
+// asked for (-1: not even a key at "GO !").
+int steps_that_win(bool betterStart) {
+  int most = -1;
+  for (int steps = 0; steps <= 3 * kRivalSteps; ++steps) {
+    for (int i = 0; i < kTopRacePositions; ++i) {
+      const TopRace t = top_race(i * kIdlesApart, 0, steps);
+      if (t.betterStart == betterStart && !t.won) return most;
+    }
+    most = steps;
+  }
+  return most;
+}
+
+// The best car against the top driver from ten positions of the random generator, for
+// reactions around a person's: the wins, and how many of the races the rival started better.
+void top_races() {
+  TopRace slowest;
+  std::printf(
+      "The best car (rating 2.155, air intakes 2, body kit 5) v Aarni Lumikallo, key after"
+      " \"GO !\",\n%d positions of the random generator (%d idle garage polls apart):\n",
+      kTopRacePositions, kIdlesApart);
+  std::printf("  %-9s %-6s %s\n", "reaction", "wins",
+              "(rival's ordinary starts won, better starts won)");
+  for (int reaction : {200, 250, 300, 350}) {
+    int wins = 0, ordinary = 0, ordinaryWins = 0, betterWins = 0;
+    for (int i = 0; i < kTopRacePositions; ++i) {
+      const TopRace t = top_race(i * kIdlesApart, reaction);
+      wins += t.won;
+      if (t.betterStart) {
+        betterWins += t.won;
+      } else {
+        ++ordinary;
+        ordinaryWins += t.won;
+      }
+      if (t.setUp.seconds() > topFacts.setUp.setUp.seconds()) topFacts.setUp = t;
+      if (topFacts.firstSteps.start < 0 || t.firstSteps.seconds() < topFacts.firstSteps.seconds()) {
+        topFacts.firstSteps = t.firstSteps;
+      }
+      if (reaction == 300 && t.race.seconds() > slowest.race.seconds()) slowest = t;
+    }
+    std::printf("  %3d ms    %2d/%-3d (%d/%d, %d/%d)\n", reaction, wins, kTopRacePositions,
+                ordinaryWins, ordinary, betterWins, kTopRacePositions - ordinary);
+  }
+  std::printf("\n");
+  topFacts.ordinarySteps = steps_that_win(false);
+  topFacts.betterSteps = steps_that_win(true);
+  add("short race GO to finish, best car v Aarni Lumikallo, reacting in 300 ms", slowest.race, 1.5,
+      5);
+}
+
+// Where the ranges squeeze the top race and the strip's set-up, and what was chosen.
+void print_trade_offs() {
+  namespace c = kiihdytys::platform::costs;
+  const double kMs = 1e3;
+  std::printf("\nTrade-offs:\n");
+  const TopRaceFacts& f = topFacts;
+  char better[64] = "none: the better start wins even against a key at \"GO !\"";
+  if (f.betterSteps >= 0) std::snprintf(better, sizeof better, "%d", f.betterSteps);
+  std::printf(
+      "- The best car beats the rival's ordinary start if the rival has taken at most %d steps"
+      " when\n  the key comes (its better start: %s);\n  those steps depend on no cost, their"
+      " time does.\n",
+      f.ordinarySteps, better);
+  if (f.ordinarySteps != kRivalSteps) {
+    std::printf("  (kRivalSteps is %d: set it to %d)\n", kRivalSteps, f.ordinarySteps);
+  }
+  const CostTally steps = f.firstSteps.tally();
+  const double stepsCounts = static_cast<double>(steps.counts * c::kCount) / kSecond;
+  std::printf(
+      "  The first %d take %.1f ms at the least (%.1f ms of it counted loops): a key within that"
+      " wins.\n",
+      kRivalSteps, f.firstSteps.seconds() * kMs, stepsCounts * kMs);
+  // The trophy's pass is mostly a counted loop: the count that keeps it at 40 px/s.
+  const CostTally trophy = trophyPasses.tally();
+  const double trophyOther =
+      trophyPasses.seconds() - static_cast<double>(trophy.counts * c::kCount) / kSecond;
+  const double slowest = 400 * std::sqrt(2.0) / 40;
+  const double count40 = (slowest - trophyOther) / static_cast<double>(trophy.counts) * kSecond;
+  std::printf(
+      "  A count of %.2f us (now %.2f) keeps the trophy at 40 px/s; with it those steps take"
+      " %.1f ms.\n  The drive-out, drawn like the rival's steps, holds the drawing down (at"
+      " most 3 s).\n  Chosen: the race won at 300 ms, the trophy a little slower than 40 px/s.\n",
+      count40 / 1e3, static_cast<double>(c::kCount) / 1e3,
+      (f.firstSteps.seconds() -
+       static_cast<double>(steps.counts) * (static_cast<double>(c::kCount) - count40) / kSecond) *
+          kMs);
+  const Span& s = f.setUp.setUp;
+  const CostTally t = s.tally();
+  // The engines' start, played twice: fifteen tones of 11.3 ticks in all.
+  const double engineTones = 2 * 11.3 / kiihdytys::platform::kTicksPerSecond;
+  std::printf(
+      "- The strip's set-up, from Space on the race type to \"GO !\", best car: %.2f s (asked: at"
+      " most 1.5 s):\n  the lights %.2f s, tones waited for %.2f s, drawing and printing the rest"
+      " (fill pixels\n  %.2f s). Four lights at the 0.4 s their range allows at the least and the"
+      " engines' tones\n  (%.2f s) alone take %.2f s: 1.5 s is out of reach. Chosen: the ranges.\n",
+      s.seconds(), f.setUp.lights.seconds(), static_cast<double>(t.toneWait) / kSecond,
+      static_cast<double>(t.fillPixels * c::kFillPixel) / kSecond, engineTones,
+      4 * 0.4 + engineTones);
+}
+
 void trophy() {
   Rig r;
   auto& g = r.session.state;
@@ -269,9 +496,11 @@ void trophy() {
   kiihdytys::racing::championship_screen(r.session);
   // One pixel across and one down a pass: along its path the cup moves the diagonal's 1.41.
   const double perSecond = kPasses / span.seconds();
+  // Slower than the 40 px/s first asked: the count that lets the top race be won
+  // (print_trade_offs).
   Row row{"championship trophy, speed along its diagonal path",
           perSecond * std::sqrt(2.0),
-          40,
+          35,
           120,
           "px/s",
           span.tally(),
@@ -280,6 +509,7 @@ void trophy() {
   std::snprintf(note, sizeof note, "%.1f px/s across and as much down", perSecond);
   row.note = note;
   rows.push_back(row);
+  trophyPasses = span;
 }
 
 // A long race from its set-up against the given rival, the car given `rating` and held at
@@ -486,10 +716,13 @@ int main(int argc, char** argv) {
   drive_out();
   drive_out_replayed();
   short_races();
+  top_races();
   trophy();
   long_race(0.5f, 800, "Uljas Nopa", 0.4f, 30, 90);
   long_race(1.5f, 300, "Ilo Verho", 1.2f, 15, 45);
   long_steps();
   fires();
-  return print_table(tallies) ? 0 : 1;
+  const bool allIn = print_table(tallies);
+  print_trade_offs();
+  return allIn ? 0 : 1;
 }

@@ -12,8 +12,10 @@
 // each constant sits where all of those keep their pace (README, "The game's pace").
 namespace kiihdytys::platform::costs {
 
-// One pass of a counted empty loop.
-inline constexpr Nanos kCount = 5'300;
+// One pass of a counted empty loop. The rival's first steps off the line are mostly counted
+// pauses, and at this cost five of them take 300 ms: the best car then beats the top driver's
+// ordinary start when the player's key comes 300 ms after "GO !", as a person's can.
+inline constexpr Nanos kCount = 6'400;
 // One look at the keyboard buffer.
 inline constexpr Nanos kPoll = 10'000;
 // One character cell written by a print: its 64 pixels in a graphics mode.
@@ -31,6 +33,6 @@ inline constexpr Nanos kFill = 24'000;
 // Each pixel a point, line or circle sets.
 inline constexpr Nanos kLinePixel = 1'900;
 // Each pixel a fill sets: a fill also searches the rows above and below for its border.
-inline constexpr Nanos kFillPixel = 12'300;
+inline constexpr Nanos kFillPixel = 13'500;
 
 }  // namespace kiihdytys::platform::costs
