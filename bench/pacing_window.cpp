@@ -43,11 +43,16 @@ constexpr Nanos kMs = kiihdytys::platform::kNanosPerMs;
 
 struct Stop {};
 
+// A key pressed and let go: a key never let go would repeat.
 void push_key(SDL_Keycode key) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
   SDL_PushEvent(&e);
 }
 

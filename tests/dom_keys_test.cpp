@@ -14,12 +14,36 @@ TEST(DomKeys, NamedKeys) {
     std::string_view game;
   };
   const Case cases[] = {
-      {" ", kKeySpace},        {"Escape", kKeyEsc},
-      {"Enter", kKeyEnter},    {"Backspace", kKeyBackspace},
-      {"ArrowUp", kKeyUp},     {"ArrowDown", kKeyDown},
-      {"ArrowLeft", kKeyLeft}, {"ArrowRight", kKeyRight},
-      {"F1", kKeyF1},          {"Up", kKeyUp},
-      {"Esc", kKeyEsc},        {"Spacebar", kKeySpace},
+      {" ", kKeySpace},
+      {"Escape", kKeyEsc},
+      {"Enter", kKeyEnter},
+      {"Backspace", kKeyBackspace},
+      {"ArrowUp", kKeyUp},
+      {"ArrowDown", kKeyDown},
+      {"ArrowLeft", kKeyLeft},
+      {"ArrowRight", kKeyRight},
+      {"F1", kKeyF1},
+      {"Up", kKeyUp},
+      {"Esc", kKeyEsc},
+      {"Spacebar", kKeySpace},
+      // The keys a PC sends beyond the game's own, which end a message or start the lights.
+      {"Tab", "\t"},
+      {"F2", std::string_view("\0\x3c", 2)},
+      {"F3", std::string_view("\0\x3d", 2)},
+      {"F4", std::string_view("\0\x3e", 2)},
+      {"F5", std::string_view("\0\x3f", 2)},
+      {"F6", std::string_view("\0\x40", 2)},
+      {"F7", std::string_view("\0\x41", 2)},
+      {"F8", std::string_view("\0\x42", 2)},
+      {"F9", std::string_view("\0\x43", 2)},
+      {"F10", std::string_view("\0\x44", 2)},
+      {"Home", std::string_view("\0\x47", 2)},
+      {"PageUp", std::string_view("\0\x49", 2)},
+      {"End", std::string_view("\0\x4f", 2)},
+      {"PageDown", std::string_view("\0\x51", 2)},
+      {"Insert", std::string_view("\0\x52", 2)},
+      {"Delete", std::string_view("\0\x53", 2)},
+      {"Del", std::string_view("\0\x53", 2)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dom_key(c.dom, 0), c.game) << c.dom;
@@ -44,14 +68,16 @@ TEST(DomKeys, TypedCharactersInCodePage437) {
 }
 
 TEST(DomKeys, WhatTheGameDoesNotGet) {
-  const char* ignored[] = {"",    "Shift", "Control", "Alt",  "AltGraph", "Dead",
-                           "Tab", "F5",    "F11",     "Home", "Meta",     "Unidentified",
-                           "€",   "\x7f",  "\t",      "😀",    "ab",       "\xc3"};
+  const char* ignored[] = {
+      "",        "Shift",    "Control", "Alt",         "AltGraph",   "Dead", "Meta", "Unidentified",
+      "NumLock", "CapsLock", "€",       "\x7f",        "\t",         "😀",    "ab",   "\xc3",
+      "F11",     "F12",      "Pause",   "PrintScreen", "ContextMenu"};
   for (const char* key : ignored) EXPECT_EQ(dom_key(key, 0), "") << key;
-  // The browser's shortcuts, and the page's full screen.
+  // The browser's shortcuts, and the page's own keys: full screen, and Ctrl+M.
   EXPECT_EQ(dom_key("r", kDomCtrl), "");
   EXPECT_EQ(dom_key("c", kDomMeta), "");
   EXPECT_EQ(dom_key("Enter", kDomAlt), "");
+  EXPECT_EQ(dom_key("m", kDomCtrl), "");
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumbers) {
   };
   const Case cases[] = {
       {"key Enter\nfly away\n", "line 2: unknown command 'fly'"},
-      {"# comment\n\nkey Tab\n", "line 3: unknown key 'Tab'"},
+      {"# comment\n\nkey F11\n", "line 3: unknown key 'F11'"},
+      {"key Pause\n", "line 1: unknown key 'Pause'"},
       {"key Down x0\n", "line 1: expected a count such as x3 after the key"},
       {"key Down 3\n", "line 1: expected a count such as x3 after the key"},
       {"wait soon\n", "line 1: wait takes a whole number of milliseconds"},
@@ -107,6 +108,43 @@ TEST(ReplayScript, AnyMarkerOnTheSponsorScreenOffersASponsor) {
     EXPECT_EQ(testing::json_field(o.stateJson, "promoText"),
               marker[0] == '-' ? "\"Mobil 1\"" : "\"Castrol\"")
         << marker;
+  }
+}
+
+TEST(ReplayScript, NamesTheKeysAsAPcSendsThem) {
+  struct Case {
+    const char* name;
+    std::string_view key;
+  };
+  const Case cases[] = {
+      {"Space", " "},
+      {"Esc", "\x1b"},
+      {"Enter", "\r"},
+      {"Backspace", "\b"},
+      {"Tab", "\t"},
+      {"Up", std::string_view("\0\x48", 2)},
+      {"Down", std::string_view("\0\x50", 2)},
+      {"Left", std::string_view("\0\x4b", 2)},
+      {"Right", std::string_view("\0\x4d", 2)},
+      {"F1", std::string_view("\0\x3b", 2)},
+      {"F2", std::string_view("\0\x3c", 2)},
+      {"F6", std::string_view("\0\x40", 2)},
+      {"F10", std::string_view("\0\x44", 2)},
+      {"Home", std::string_view("\0\x47", 2)},
+      {"PgUp", std::string_view("\0\x49", 2)},
+      {"End", std::string_view("\0\x4f", 2)},
+      {"PgDn", std::string_view("\0\x51", 2)},
+      {"Ins", std::string_view("\0\x52", 2)},
+      {"Del", std::string_view("\0\x53", 2)},
+      {"q", "q"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto script = parse_script(std::string("key ") + c.name + " x2\n", error);
+    ASSERT_TRUE(script) << c.name << ": " << error;
+    ASSERT_EQ(script->commands.size(), 1u) << c.name;
+    EXPECT_EQ(script->commands[0].key, c.key) << c.name;
+    EXPECT_EQ(script->commands[0].repeat, 2) << c.name;
   }
 }
 

@@ -99,6 +99,14 @@ TEST(NameLine, WhateverIsTypedTheGameGoesOnAndShowsTheNameAsTyped) {
                 Text(platform::kKeyF1), Text(platform::kKeyLeft), "\x1f", "t", "t", "i"});
        },
        "Matti"},
+      {"the other keys a PC sends, among the letters",
+       [](Batches& b) {
+         b.add({"K", Text(platform::kKeyTab), Text(platform::kKeyF2), Text(platform::kKeyF10), "a",
+                Text(platform::kKeyHome), Text(platform::kKeyEnd), Text(platform::kKeyPgUp)});
+         b.add({Text(platform::kKeyPgDn), "i", Text(platform::kKeyIns), Text(platform::kKeyDel),
+                "s", Text(platform::kKeyBackspace), "s", "a"});
+       },
+       "Kaisa"},
       {"backspace on an empty line",
        [](Batches& b) {
          b.add({Text(platform::kKeyBackspace), Text(platform::kKeyBackspace), "O"});

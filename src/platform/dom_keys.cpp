@@ -8,27 +8,30 @@
 namespace kiihdytys::platform {
 namespace {
 
-struct NamedKey {
+struct DomName {
   std::string_view dom;
   std::string_view game;
 };
 
-// The standard names, and the older ones some browsers still send.
-constexpr std::array<NamedKey, 14> kNamedKeys = {{
-    {" ", kKeySpace},
-    {"Spacebar", kKeySpace},
-    {"Escape", kKeyEsc},
-    {"Esc", kKeyEsc},
-    {"Enter", kKeyEnter},
-    {"Backspace", kKeyBackspace},
-    {"ArrowUp", kKeyUp},
-    {"Up", kKeyUp},
-    {"ArrowDown", kKeyDown},
-    {"Down", kKeyDown},
-    {"ArrowLeft", kKeyLeft},
-    {"Left", kKeyLeft},
-    {"ArrowRight", kKeyRight},
-    {"Right", kKeyRight},
+// The standard names, and the older ones some browsers still send. The keypad gives the same
+// names as the keys it doubles (with Num Lock on, its digits).
+constexpr std::array<DomName, 32> kDomNames = {{
+    {" ", kKeySpace},       {"Spacebar", kKeySpace},
+    {"Escape", kKeyEsc},    {"Esc", kKeyEsc},
+    {"Enter", kKeyEnter},   {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},       {"ArrowUp", kKeyUp},
+    {"Up", kKeyUp},         {"ArrowDown", kKeyDown},
+    {"Down", kKeyDown},     {"ArrowLeft", kKeyLeft},
+    {"Left", kKeyLeft},     {"ArrowRight", kKeyRight},
+    {"Right", kKeyRight},   {"F1", kKeyF1},
+    {"F2", kKeyF2},         {"F3", kKeyF3},
+    {"F4", kKeyF4},         {"F5", kKeyF5},
+    {"F6", kKeyF6},         {"F7", kKeyF7},
+    {"F8", kKeyF8},         {"F9", kKeyF9},
+    {"F10", kKeyF10},       {"Home", kKeyHome},
+    {"End", kKeyEnd},       {"PageUp", kKeyPgUp},
+    {"PageDown", kKeyPgDn}, {"Insert", kKeyIns},
+    {"Delete", kKeyDel},    {"Del", kKeyDel},
 }};
 
 // The length of the UTF-8 sequence a lead byte starts, or 0 for a byte that starts none.
@@ -46,8 +49,7 @@ Text dom_key(std::string_view key, unsigned modifiers) {
   if (key.empty()) return {};
   const bool alt = (modifiers & kDomAlt) != 0;
   if (key == "Enter" && alt) return {};
-  if (key == "F1") return Text(kKeyF1);
-  for (const NamedKey& k : kNamedKeys) {
+  for (const DomName& k : kDomNames) {
     if (k.dom == key) return Text(k.game);
   }
   // A typed character is one code point; longer values name keys ("Shift", "Dead", "F5").

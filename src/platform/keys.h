@@ -19,32 +19,94 @@ inline constexpr std::string_view kKeyDown{"\0P", 2};   // scan code 80
 inline constexpr std::string_view kKeyLeft{"\0K", 2};   // scan code 75
 inline constexpr std::string_view kKeyRight{"\0M", 2};  // scan code 77
 inline constexpr std::string_view kKeyF1{"\0;", 2};     // scan code 59
+// Keys the game gives no meaning of their own, which still end a message or start the lights.
+inline constexpr std::string_view kKeyTab{"\t"};
+inline constexpr std::string_view kKeyF2{"\0<", 2};    // scan code 60
+inline constexpr std::string_view kKeyF3{"\0=", 2};    // 61
+inline constexpr std::string_view kKeyF4{"\0>", 2};    // 62
+inline constexpr std::string_view kKeyF5{"\0?", 2};    // 63
+inline constexpr std::string_view kKeyF6{"\0@", 2};    // 64
+inline constexpr std::string_view kKeyF7{"\0A", 2};    // 65
+inline constexpr std::string_view kKeyF8{"\0B", 2};    // 66
+inline constexpr std::string_view kKeyF9{"\0C", 2};    // 67
+inline constexpr std::string_view kKeyF10{"\0D", 2};   // 68
+inline constexpr std::string_view kKeyHome{"\0G", 2};  // 71
+inline constexpr std::string_view kKeyPgUp{"\0I", 2};  // 73
+inline constexpr std::string_view kKeyEnd{"\0O", 2};   // 79
+inline constexpr std::string_view kKeyPgDn{"\0Q", 2};  // 81
+inline constexpr std::string_view kKeyIns{"\0R", 2};   // 82
+inline constexpr std::string_view kKeyDel{"\0S", 2};   // 83
+
+// The keys that are not typed characters, by the names the replay scripts use.
+struct NamedKey {
+  std::string_view name;
+  std::string_view key;
+};
+inline constexpr std::array<NamedKey, 25> kNamedKeys = {{
+    {"Space", kKeySpace}, {"Esc", kKeyEsc},   {"Enter", kKeyEnter}, {"Backspace", kKeyBackspace},
+    {"Tab", kKeyTab},     {"Up", kKeyUp},     {"Down", kKeyDown},   {"Left", kKeyLeft},
+    {"Right", kKeyRight}, {"F1", kKeyF1},     {"F2", kKeyF2},       {"F3", kKeyF3},
+    {"F4", kKeyF4},       {"F5", kKeyF5},     {"F6", kKeyF6},       {"F7", kKeyF7},
+    {"F8", kKeyF8},       {"F9", kKeyF9},     {"F10", kKeyF10},     {"Home", kKeyHome},
+    {"End", kKeyEnd},     {"PgUp", kKeyPgUp}, {"PgDn", kKeyPgDn},   {"Ins", kKeyIns},
+    {"Del", kKeyDel},
+}};
 
 // The PC's type-ahead buffer: keys wait oldest first, and once it holds its fifteen keys a
-// further key is dropped, as on the machine the game was made for.
+// further key is dropped, as on the machine the game was made for. A key held down repeats
+// (typematic.h); each repeat remembers the key it repeats, so that a key's unread repeats can
+// leave the buffer when it is released.
 class KeyBuffer {
  public:
   static constexpr std::size_t kCapacity = 15;
+  // What a key pressed, not repeated, is marked with.
+  static constexpr int kPressed = -1;
 
-  bool push(std::string_view key) {
-    if (count_ == kCapacity || key.empty()) return false;
-    slots_[(head_ + count_) % kCapacity] = Text(key);
-    ++count_;
-    return true;
-  }
+  bool push(std::string_view key) { return push_tagged(key, kPressed); }
+  // A repeat of the key held down as `held` (0 or more).
+  bool push_repeat(std::string_view key, int held) { return push_tagged(key, held); }
   Text pop() {
     if (count_ == 0) return {};
-    Text key = std::move(slots_[head_]);
+    Text key = std::move(slots_[head_].key);
     head_ = (head_ + 1) % kCapacity;
     --count_;
     return key;
+  }
+  // Whether a repeat of the key held as `held` waits unread.
+  bool holds_repeat(int held) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (slots_[(head_ + i) % kCapacity].held == held) return true;
+    }
+    return false;
+  }
+  // Drops the unread repeats of the key held as `held`; the keys pressed stay, in order.
+  void drop_repeats(int held) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      Slot& from = slots_[(head_ + i) % kCapacity];
+      if (from.held == held) continue;
+      if (kept != i) slots_[(head_ + kept) % kCapacity] = std::move(from);
+      ++kept;
+    }
+    count_ = kept;
   }
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
   void clear() { head_ = count_ = 0; }
 
  private:
-  std::array<Text, kCapacity> slots_;
+  struct Slot {
+    Text key;
+    int held = kPressed;
+  };
+  bool push_tagged(std::string_view key, int held) {
+    if (count_ == kCapacity || key.empty()) return false;
+    slots_[(head_ + count_) % kCapacity] = Slot{Text(key), held};
+    ++count_;
+    return true;
+  }
+
+  std::array<Slot, kCapacity> slots_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;
 };

@@ -35,12 +35,17 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using career::ScreenId;
 
+// A key pressed and let go: a key never let go would repeat.
 void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
   e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
   SDL_PushEvent(&e);
 }
 

@@ -12,12 +12,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -28,6 +30,7 @@
 #include "flow/flow.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/typematic.h"
 #include "support/fixture.h"
 
 namespace kiihdytys::platform {
@@ -36,13 +39,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using career::ScreenId;
 
-void push_key(SDL_Keycode key, bool repeat = false) {
+// A key going down (or the desktop repeating it) or coming up, as the window system sends it.
+void push_key_event(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.repeat = repeat ? 1 : 0;
   e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  e.key.keysym.mod = mod;
   SDL_PushEvent(&e);
+}
+
+// A key pressed and let go.
+void push_key(SDL_Keycode key) {
+  push_key_event(key, true);
+  push_key_event(key, false);
 }
 
 // One text event, as the window system sends typed text: at most 31 bytes of UTF-8.
@@ -178,26 +190,154 @@ TEST_F(SdlBackendTest, TheNameLineTakesWhatIsTypedPastedAndSplit) {
   }
 }
 
-TEST_F(SdlBackendTest, AHeldArrowRepeatsAndKeysPressedDuringTheDriveOutWait) {
+// Every key a PC's keyboard sends, as the game's buffer gets it: one character, or character 0
+// and the scan code. The keys the window keeps for itself stay out.
+TEST_F(SdlBackendTest, EachKeyReachesTheBufferAsAPcSendsIt) {
+  struct Case {
+    const char* what;
+    SDL_Keycode key;
+    Uint16 mod;
+    const char* text;  // the text event the window system sends after the press, if any
+    std::string_view game;
+  };
+  const Case cases[] = {
+      {"Space", SDLK_SPACE, KMOD_NONE, " ", kKeySpace},
+      {"Esc", SDLK_ESCAPE, KMOD_NONE, nullptr, kKeyEsc},
+      {"Enter", SDLK_RETURN, KMOD_NONE, nullptr, kKeyEnter},
+      {"keypad Enter", SDLK_KP_ENTER, KMOD_NONE, nullptr, kKeyEnter},
+      {"Backspace", SDLK_BACKSPACE, KMOD_NONE, nullptr, kKeyBackspace},
+      {"Tab", SDLK_TAB, KMOD_NONE, nullptr, kKeyTab},
+      {"Up", SDLK_UP, KMOD_NONE, nullptr, kKeyUp},
+      {"Down", SDLK_DOWN, KMOD_NONE, nullptr, kKeyDown},
+      {"Left", SDLK_LEFT, KMOD_NONE, nullptr, kKeyLeft},
+      {"Right", SDLK_RIGHT, KMOD_NONE, nullptr, kKeyRight},
+      {"F1", SDLK_F1, KMOD_NONE, nullptr, kKeyF1},
+      {"F2", SDLK_F2, KMOD_NONE, nullptr, std::string_view("\0\x3c", 2)},
+      {"F3", SDLK_F3, KMOD_NONE, nullptr, std::string_view("\0\x3d", 2)},
+      {"F4", SDLK_F4, KMOD_NONE, nullptr, std::string_view("\0\x3e", 2)},
+      {"F5", SDLK_F5, KMOD_NONE, nullptr, std::string_view("\0\x3f", 2)},
+      {"F6", SDLK_F6, KMOD_NONE, nullptr, std::string_view("\0\x40", 2)},
+      {"F7", SDLK_F7, KMOD_NONE, nullptr, std::string_view("\0\x41", 2)},
+      {"F8", SDLK_F8, KMOD_NONE, nullptr, std::string_view("\0\x42", 2)},
+      {"F9", SDLK_F9, KMOD_NONE, nullptr, std::string_view("\0\x43", 2)},
+      {"F10", SDLK_F10, KMOD_NONE, nullptr, std::string_view("\0\x44", 2)},
+      {"Home", SDLK_HOME, KMOD_NONE, nullptr, std::string_view("\0\x47", 2)},
+      {"PgUp", SDLK_PAGEUP, KMOD_NONE, nullptr, std::string_view("\0\x49", 2)},
+      {"End", SDLK_END, KMOD_NONE, nullptr, std::string_view("\0\x4f", 2)},
+      {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, nullptr, std::string_view("\0\x51", 2)},
+      {"Ins", SDLK_INSERT, KMOD_NONE, nullptr, std::string_view("\0\x52", 2)},
+      {"Del", SDLK_DELETE, KMOD_NONE, nullptr, std::string_view("\0\x53", 2)},
+      {"a letter", SDLK_a, KMOD_NONE, "a", "a"},
+      {"a letter with Shift", SDLK_a, KMOD_LSHIFT, "A", "A"},
+      // Without Num Lock the keypad doubles the cursor keys; with it, its digits are text.
+      {"keypad 8", SDLK_KP_8, KMOD_NONE, nullptr, kKeyUp},
+      {"keypad 2", SDLK_KP_2, KMOD_NONE, nullptr, kKeyDown},
+      {"keypad 4", SDLK_KP_4, KMOD_NONE, nullptr, kKeyLeft},
+      {"keypad 6", SDLK_KP_6, KMOD_NONE, nullptr, kKeyRight},
+      {"keypad 7", SDLK_KP_7, KMOD_NONE, nullptr, kKeyHome},
+      {"keypad 9", SDLK_KP_9, KMOD_NONE, nullptr, kKeyPgUp},
+      {"keypad 1", SDLK_KP_1, KMOD_NONE, nullptr, kKeyEnd},
+      {"keypad 3", SDLK_KP_3, KMOD_NONE, nullptr, kKeyPgDn},
+      {"keypad 0", SDLK_KP_0, KMOD_NONE, nullptr, kKeyIns},
+      {"keypad point", SDLK_KP_PERIOD, KMOD_NONE, nullptr, kKeyDel},
+      {"keypad 5", SDLK_KP_5, KMOD_NONE, nullptr, ""},
+      {"keypad 8, Num Lock", SDLK_KP_8, KMOD_NUM, "8", "8"},
+      {"keypad plus", SDLK_KP_PLUS, KMOD_NONE, "+", "+"},
+      // The window's own.
+      {"F11", SDLK_F11, KMOD_NONE, nullptr, ""},
+      {"F12", SDLK_F12, KMOD_NONE, nullptr, ""},
+      {"Pause", SDLK_PAUSE, KMOD_NONE, nullptr, ""},
+      {"Alt+Enter", SDLK_RETURN, KMOD_LALT, nullptr, ""},
+      {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT, nullptr, ""},
+      {"Ctrl+M", SDLK_m, KMOD_LCTRL, nullptr, ""},
+      {"Shift", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, ""},
+  };
+  // F12's picture goes to a folder of the test's own.
+  const std::filesystem::path pictures =
+      std::filesystem::temp_directory_path() / ("kiihdytys-keys-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pictures);
+  ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  SdlBackend sdl;
+  ASSERT_TRUE(sdl.open()) << SDL_GetError();
+  Machine machine(sdl);
+  for (const Case& c : cases) {
+    push_key_event(c.key, true, c.mod);
+    if (c.text) push_text(c.text);
+    push_key_event(c.key, false, c.mod);
+    // Pause holds the game until the next key, which the game does not get either.
+    if (c.key == SDLK_PAUSE) {
+      push_key_event(SDLK_x, true);
+      push_text("x");
+      push_key_event(SDLK_x, false);
+    }
+    // Long enough for the window's events to be looked at, far too short for a repeat.
+    Text got;
+    const Nanos until = machine.now() + 30 * kNanosPerMs;
+    while (machine.now() < until) got += machine.poll_key();
+    EXPECT_EQ(got, c.game) << c.what;
+  }
+  ::unsetenv("XDG_PICTURES_DIR");
+  std::filesystem::remove_all(pictures);
+}
+
+// The desktop's own repeats are left out; the keyboard repeats a held key as a PC's does, and
+// stops at the release.
+TEST_F(SdlBackendTest, AHeldArrowRepeatsAsOnAPcAndStopsWhenLetGo) {
   SdlBackend sdl;
   ASSERT_TRUE(sdl.open()) << SDL_GetError();
   Player player(sdl);
   Machine machine(player);
   career::Session s(machine);
   with_a_car(s.state);
-  s.state.markerY = 45;
-  // Down held: the press and three repeats take the marker four entries down.
-  player.batches.push_back([] {
-    push_key(SDLK_DOWN);
-    for (int i = 0; i < 3; ++i) push_key(SDLK_DOWN, true);
-  });
-  std::optional<std::int16_t> held;
-  player.batches.push_back([&] {
-    held = s.state.markerY;
-    push_key(SDLK_DOWN);  // 120
-    push_key(SDLK_DOWN);  // 135, the races
-    push_key(SDLK_SPACE);
-  });
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  // Down held for 1.2 s, with the desktop's repeats at 25 a second in its first 400 ms.
+  constexpr Nanos kHeld = 1200 * kNanosPerMs;
+  Nanos down = -1;
+  bool released = false;
+  std::vector<Nanos> steps;
+  int row = s.state.cursorRow;
+  player.act = [&](Machine& m, WaitKind kind) {
+    if (down < 0 && kind == WaitKind::Poll && m.keys().empty()) {
+      down = m.now();
+      push_key_event(SDLK_DOWN, true);
+      for (int i = 0; i < 10; ++i) push_key_event(SDLK_DOWN, true, KMOD_NONE, true);
+    }
+    if (down < 0) return;
+    if (!released && m.now() - down >= kHeld) {
+      released = true;
+      push_key_event(SDLK_DOWN, false);
+    }
+    if (s.state.cursorRow != row) {
+      row = s.state.cursorRow;
+      steps.push_back(m.now() - down);
+    }
+    if (m.now() - down > kHeld + kNanosPerSecond) push_quit();
+  };
+  EXPECT_EQ(play(s, ScreenId::dealership_screen), ScreenId::dealership_screen);
+  ASSERT_FALSE(steps.empty());
+  // The press, then repeats from 500 ms on, 10.9 a second: eight of them before the release.
+  const int repeats = static_cast<int>((kHeld - Typematic::kDelay) / Typematic::kInterval) + 1;
+  EXPECT_GE(static_cast<int>(steps.size()), repeats);
+  EXPECT_LE(static_cast<int>(steps.size()), repeats + 2);
+  int early = 0;
+  int late = 0;
+  for (Nanos at : steps) {
+    early += at < Typematic::kDelay ? 1 : 0;
+    late += at > kHeld + 10 * kNanosPerMs ? 1 : 0;
+  }
+  EXPECT_EQ(early, 1) << "the desktop's repeats were left out";
+  EXPECT_LE(late, 1) << "the cursor stopped at the release";
+}
+
+TEST_F(SdlBackendTest, KeysPressedDuringTheDriveOutWaitForTheLadder) {
+  SdlBackend sdl;
+  ASSERT_TRUE(sdl.open()) << SDL_GetError();
+  Player player(sdl);
+  Machine machine(player);
+  career::Session s(machine);
+  with_a_car(s.state);
+  player.batches.push_back([] { push_key(SDLK_SPACE); });
   // Three Downs during the drive-out, taken by the ladder once it opens.
   bool pressed = false;
   std::size_t waitingAtLadder = 0;
@@ -216,7 +356,6 @@ TEST_F(SdlBackendTest, AHeldArrowRepeatsAndKeysPressedDuringTheDriveOutWait) {
     }
   };
   EXPECT_EQ(play(s, ScreenId::garage_screen), ScreenId::ladder_screen);
-  EXPECT_EQ(held, 105) << "45 and four steps of 15";
   EXPECT_TRUE(pressed);
   EXPECT_EQ(waitingAtLadder, 3u) << "the keys waited in the buffer through the drive-out";
   EXPECT_EQ(s.entry.ladderRow, 11);

@@ -458,11 +458,19 @@ void any_key(Dice& d, Writer& w) {
       "Space", "Space", "Space", "Space", "Up",    "Up",        "Up", "Down",
       "Down",  "Down",  "Left",  "Right", "Enter", "Backspace", "F1", "Right",
   };
+  // The keys a PC sends that mean nothing of their own: they still end messages and start
+  // the lights.
+  static constexpr std::array<std::string_view, 16> kOthers = {
+      "Tab", "F2",  "F3",   "F4",  "F5",   "F6",   "F7",  "F8",
+      "F9",  "F10", "Home", "End", "PgUp", "PgDn", "Ins", "Del",
+  };
   const int pick = d.below(100);
   if (pick == 0 && d.chance(35)) {
     w.key("Esc");
   } else if (pick < 14) {
     w.key(kKeyChars[static_cast<size_t>(d.below(kKeyChars.size()))]);
+  } else if (pick < 17) {
+    w.key(kOthers[static_cast<size_t>(d.below(kOthers.size()))]);
   } else {
     w.key(kNamed[static_cast<size_t>(d.below(kNamed.size()))]);
   }

@@ -23,13 +23,11 @@ using platform::Nanos;
 constexpr Nanos kKeyTimeout = 600 * platform::kNanosPerSecond;
 
 const std::map<std::string_view, std::string_view>& named_keys() {
-  static const std::map<std::string_view, std::string_view> keys = {
-      {"Space", platform::kKeySpace}, {"Esc", platform::kKeyEsc},
-      {"Enter", platform::kKeyEnter}, {"Backspace", platform::kKeyBackspace},
-      {"Up", platform::kKeyUp},       {"Down", platform::kKeyDown},
-      {"Left", platform::kKeyLeft},   {"Right", platform::kKeyRight},
-      {"F1", platform::kKeyF1},
-  };
+  static const std::map<std::string_view, std::string_view> keys = [] {
+    std::map<std::string_view, std::string_view> names;
+    for (const platform::NamedKey& k : platform::kNamedKeys) names.emplace(k.name, k.key);
+    return names;
+  }();
   return keys;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sharp_scaler.h"
+#include "platform/typematic.h"
 #include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
@@ -47,10 +48,11 @@ void report_no_display(std::string reason) {
   std::fprintf(stderr, "kiihdytys: näyttöä ei saada auki: %s\n", reason.c_str());
 }
 
-// The game's key for a key press, or empty for a key the game does not know. Letters, digits
-// and punctuation come as text input instead.
-std::string_view game_key(SDL_Keycode key) {
-  switch (key) {
+// The game's key for a key press, as a PC's keyboard gives it, or empty for a key the game does
+// not get. Letters, digits and punctuation come as text input instead; so do the keypad's
+// digits with Num Lock on, while without it the keypad doubles the cursor keys.
+std::string_view game_key(const SDL_Keysym& key) {
+  switch (key.sym) {
     case SDLK_SPACE:
       return kKeySpace;
     case SDLK_ESCAPE:
@@ -60,6 +62,8 @@ std::string_view game_key(SDL_Keycode key) {
       return kKeyEnter;
     case SDLK_BACKSPACE:
       return kKeyBackspace;
+    case SDLK_TAB:
+      return kKeyTab;
     case SDLK_UP:
       return kKeyUp;
     case SDLK_DOWN:
@@ -70,6 +74,61 @@ std::string_view game_key(SDL_Keycode key) {
       return kKeyRight;
     case SDLK_F1:
       return kKeyF1;
+    case SDLK_F2:
+      return kKeyF2;
+    case SDLK_F3:
+      return kKeyF3;
+    case SDLK_F4:
+      return kKeyF4;
+    case SDLK_F5:
+      return kKeyF5;
+    case SDLK_F6:
+      return kKeyF6;
+    case SDLK_F7:
+      return kKeyF7;
+    case SDLK_F8:
+      return kKeyF8;
+    case SDLK_F9:
+      return kKeyF9;
+    case SDLK_F10:
+      return kKeyF10;
+    case SDLK_HOME:
+      return kKeyHome;
+    case SDLK_PAGEUP:
+      return kKeyPgUp;
+    case SDLK_END:
+      return kKeyEnd;
+    case SDLK_PAGEDOWN:
+      return kKeyPgDn;
+    case SDLK_INSERT:
+      return kKeyIns;
+    case SDLK_DELETE:
+      return kKeyDel;
+    default:
+      break;
+  }
+  if ((key.mod & KMOD_NUM) != 0) return {};
+  switch (key.sym) {
+    case SDLK_KP_8:
+      return kKeyUp;
+    case SDLK_KP_2:
+      return kKeyDown;
+    case SDLK_KP_4:
+      return kKeyLeft;
+    case SDLK_KP_6:
+      return kKeyRight;
+    case SDLK_KP_7:
+      return kKeyHome;
+    case SDLK_KP_9:
+      return kKeyPgUp;
+    case SDLK_KP_1:
+      return kKeyEnd;
+    case SDLK_KP_3:
+      return kKeyPgDn;
+    case SDLK_KP_0:
+      return kKeyIns;
+    case SDLK_KP_PERIOD:
+      return kKeyDel;
     default:
       return {};
   }
@@ -119,7 +178,8 @@ struct SdlBackend::Impl {
   bool pump(KeyBuffer* keys);
   void handle_event(const SDL_Event& event, KeyBuffer* keys);
   void handle_key(const SDL_KeyboardEvent& key, KeyBuffer* keys);
-  void handle_text(const char* utf8, KeyBuffer* keys);
+  void handle_key_up(const SDL_KeyboardEvent& key, KeyBuffer* keys);
+  void handle_text(const char* utf8, KeyBuffer* keys, bool repeated);
   void toggle_fullscreen();
   void pad_key(std::string_view key, bool down, KeyBuffer* keys);
   void show_icon();
@@ -159,6 +219,14 @@ struct SdlBackend::Impl {
   SdlAudio audio;
   // A letter may arrive in two text events; its first bytes wait here for the rest.
   Utf8Pieces typed;
+  // The keyboard repeats held keys itself, timed by game time: keys are stamped with the game
+  // time of the wait point that takes them in.
+  Typematic typematic;
+  Nanos keyTime = 0;
+  // A key press's text follows it as the next event: the key that may be typing it (-1: none),
+  // and whether the press was the desktop's repeat, whose text is dropped with it.
+  int textKey = -1;
+  bool textRepeated = false;
 
   // The machine's clock starts at zero when the window opens.
   WallPacer pacer;
@@ -336,14 +404,35 @@ void SdlBackend::Impl::handle_key(const SDL_KeyboardEvent& key, KeyBuffer* keys)
     if (!key.repeat) toggle_fullscreen();
     return;
   }
-  const std::string_view code = game_key(key.keysym.sym);
-  // Held keys repeat as on the PC; a full buffer drops what comes.
-  if (keys && !code.empty()) keys->push(code);
+  // The desktop's repeats are left out: the keyboard makes its own.
+  if (key.repeat) {
+    textRepeated = true;
+    return;
+  }
+  const std::string_view code = game_key(key.keysym);
+  if (!keys) return;
+  if (code.empty()) {
+    textKey = key.keysym.scancode;
+  } else {
+    typematic.press(*keys, key.keysym.scancode, code, keyTime);
+  }
 }
 
-void SdlBackend::Impl::handle_text(const char* utf8, KeyBuffer* keys) {
+void SdlBackend::Impl::handle_key_up(const SDL_KeyboardEvent& key, KeyBuffer* keys) {
+  if (keys) typematic.release(*keys, key.keysym.scancode);
+}
+
+void SdlBackend::Impl::handle_text(const char* utf8, KeyBuffer* keys, bool repeated) {
   if (!keys) return;
-  for (const char ch : typed.take(utf8)) {
+  const Text text = typed.take(utf8);
+  if (repeated) return;
+  // One letter after its key's press repeats with the key; a paste or a composed text does not.
+  if (text.size() == 1 && textKey >= 0) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (byte > ' ' && byte != 127) typematic.press(*keys, textKey, text, keyTime);
+    return;
+  }
+  for (const char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
     // The space bar arrives as a key press already.
     if (byte <= ' ' || byte == 127) continue;
@@ -352,6 +441,10 @@ void SdlBackend::Impl::handle_text(const char* utf8, KeyBuffer* keys) {
 }
 
 void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
+  const int pressed = textKey;
+  const bool repeated = textRepeated;
+  textKey = -1;
+  textRepeated = false;
   if (pads.handle(event, [&](std::string_view key, bool down) { pad_key(key, down, keys); })) {
     return;
   }
@@ -362,8 +455,13 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
     case SDL_KEYDOWN:
       handle_key(event.key, keys);
       break;
+    case SDL_KEYUP:
+      handle_key_up(event.key, keys);
+      break;
     case SDL_TEXTINPUT:
-      handle_text(event.text.text, keys);
+      textKey = pressed;
+      handle_text(event.text.text, keys, repeated);
+      textKey = -1;
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -393,6 +491,8 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           focused = false;
+          // The keys held go up with the focus.
+          if (keys) typematic.release_all(*keys);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused = true;
@@ -503,6 +603,7 @@ void SdlBackend::Impl::hold(Machine& machine) {
 void SdlBackend::Impl::look(Machine& machine) {
   shown = &machine.screen();
   Nanos wall = now();
+  keyTime = machine.now();
   if (wall - lastPump >= kPumpInterval) {
     lastPump = wall;
     if (pump(&machine.keys())) machine.end_program();
@@ -511,6 +612,7 @@ void SdlBackend::Impl::look(Machine& machine) {
       wall = now();
     }
   }
+  typematic.tick(machine.keys(), machine.now());
   const std::optional<Nanos> pause = pacer.pause(machine.now(), wall);
   Nanos ahead = pacer.ahead(machine.now(), wall);
   present_if_due(machine, wall, ahead);
@@ -554,7 +656,7 @@ void SdlBackend::Impl::linger(Machine& machine) {
     handle_event(event, nullptr);
     portKeys.tick(window, kTitle);
     if (quit) return;
-    if (event.type == SDL_KEYDOWN && !is_fullscreen_toggle(event.key) &&
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && !is_fullscreen_toggle(event.key) &&
         port_key(event.key.keysym) == PortKey::None && !is_modifier(event.key.keysym.sym)) {
       return;
     }

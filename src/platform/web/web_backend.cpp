@@ -127,8 +127,19 @@ EM_JS(void, web_open, (), {
   var named = {
     " " : 1, "Spacebar" : 1, "Escape" : 1, "Esc" : 1, "Enter" : 1, "Backspace" : 1,
     "ArrowUp" : 1, "ArrowDown" : 1, "ArrowLeft" : 1, "ArrowRight" : 1, "Up" : 1, "Down" : 1,
-    "Left" : 1, "Right" : 1, "F1" : 1, "Tab" : 1
+    "Left" : 1, "Right" : 1, "F1" : 1, "Tab" : 1, "F2" : 1, "F3" : 1, "F4" : 1, "F5" : 1,
+    "F6" : 1, "F7" : 1, "F8" : 1, "F9" : 1, "F10" : 1, "Home" : 1, "End" : 1, "PageUp" : 1,
+    "PageDown" : 1, "Insert" : 1, "Delete" : 1, "Del" : 1
   };
+  // Each physical key gets a small number, so that its release finds its press.
+  var ids = {};
+  var nextId = 0;
+  var idOf = function(e) {
+    var name = e.code || e.key;
+    if (!(name in ids)) ids[name] = nextId++;
+    return ids[name];
+  };
+  // Presses (0), releases (1) and the page losing the keyboard (2) wait in order.
   window.addEventListener("keydown", function(e) {
     k.startSound();
     if ((e.key === "Enter" && e.altKey) || e.key === "F11") {
@@ -143,11 +154,16 @@ EM_JS(void, web_open, (), {
     }
     var typed = Array.from(e.key).length === 1 && !e.metaKey && !(e.ctrlKey && !e.altKey);
     if (named[e.key] || typed) e.preventDefault();
+    // The browser's own repeats are left out: the game's keyboard makes its own.
+    if (e.repeat) return;
     if (k.keys.length < 64) {
-      k.keys.push([ e.key, (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.metaKey ? 4 : 0) ]);
+      k.keys.push([ 0, e.key, (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.metaKey ? 4 : 0),
+                    idOf(e) ]);
     }
     if (k.wake) k.wake();
   });
+  window.addEventListener("keyup", function(e) { k.keys.push([ 1, e.key, 0, idOf(e) ]); });
+  window.addEventListener("blur", function() { k.keys.push([ 2, "", 0, 0 ]); });
   window.addEventListener("pointerdown", function() { k.startSound(); });
   // A hidden tab: the game stands at its next look, and what sounds or is to sound goes quiet.
   k.title = document.title;
@@ -169,14 +185,14 @@ EM_JS(void, web_open, (), {
 // Whether the tab is hidden.
 EM_JS(int, web_hidden, (), { return Module.kiihdytys.hidden ? 1 : 0; });
 
-// The oldest waiting key press: its key value into buffer, and its modifiers as the result;
-// -1 when none waits.
+// The oldest waiting key event: its key value into buffer, and as the result its modifiers,
+// what it was (shifted by 4) and the key's number (shifted by 8); -1 when none waits.
 EM_JS(int, web_take_key, (char* buffer, int size), {
   var k = Module.kiihdytys;
   if (!k.keys.length) return -1;
   var e = k.keys.shift();
-  stringToUTF8(e[0], buffer, size);
-  return e[1];
+  stringToUTF8(e[1], buffer, size);
+  return e[2] | (e[0] << 4) | (e[3] << 8);
 });
 
 EM_JS(void, web_drop_keys, (), { Module.kiihdytys.keys.length = 0; });
@@ -308,20 +324,33 @@ void WebBackend::open() {
   pacer_.start(0, wall_now());
 }
 
-void WebBackend::take_keys(KeyBuffer& keys) {
+void WebBackend::take_keys(KeyBuffer& keys, Nanos now) {
   char key[64];
   for (;;) {
-    const int modifiers = web_take_key(key, sizeof key);
-    if (modifiers < 0) return;
-    // Held keys repeat as on the PC; a full buffer drops what comes.
-    keys.push(dom_key(key, static_cast<unsigned>(modifiers)));
+    const int event = web_take_key(key, sizeof key);
+    if (event < 0) return;
+    const int id = event >> 8;
+    switch ((event >> 4) & 3) {
+      case kKeyPressed:
+        // A full buffer drops what comes, as on the PC.
+        typematic_.press(keys, id, dom_key(key, static_cast<unsigned>(event & 15)), now);
+        break;
+      case kKeyReleased:
+        typematic_.release(keys, id);
+        break;
+      default:
+        typematic_.release_all(keys);
+        break;
+    }
   }
 }
 
 bool WebBackend::drop_keys() {
   char key[64];
   bool any = false;
-  while (web_take_key(key, sizeof key) >= 0) any = true;
+  for (int event; (event = web_take_key(key, sizeof key)) >= 0;) {
+    if (((event >> 4) & 3) == kKeyPressed) any = true;
+  }
   return any;
 }
 
@@ -350,7 +379,7 @@ void WebBackend::look(Machine& machine) {
     case IdlePause::CatchUp::Polling:
       return;
     case IdlePause::CatchUp::Done:
-      take_keys(machine.keys());
+      take_keys(machine.keys(), machine.now());
       return;
     case IdlePause::CatchUp::None:
     case IdlePause::CatchUp::Stalled:
@@ -359,7 +388,9 @@ void WebBackend::look(Machine& machine) {
   const auto pause = pacer_.pause(machine.now(), wall);
   if (!pause) return;
   hand_frame(machine);
-  if (*pause > 0 && machine.keys().empty() && idle_.idle(machine.now())) {
+  // A held key's repeats come on time, not after a rest.
+  if (*pause > 0 && machine.keys().empty() && idle_.idle(machine.now()) &&
+      !typematic_.repeating()) {
     // An idle game need not wake the page every few milliseconds; the name line's cursor
     // still blinks on time.
     web_sleep(static_cast<int>(idle_pause(wall, machine) / kNanosPerMs), 1);
@@ -370,7 +401,7 @@ void WebBackend::look(Machine& machine) {
   web_sleep(static_cast<int>((*pause + kNanosPerMs / 2) / kNanosPerMs), 0);
   pacer_.resumed(wall_now());
   // Key presses reach the page only while the game is paused.
-  take_keys(machine.keys());
+  take_keys(machine.keys(), machine.now());
 }
 
 Nanos WebBackend::idle_pause(Nanos wall, const Machine& machine) const {
@@ -385,6 +416,7 @@ void WebBackend::wait_point(Machine& machine, WaitKind kind) {
     web_waiting();
   }
   idle_.wait_point(machine.now(), kind == WaitKind::Poll, machine.picture_version());
+  typematic_.tick(machine.keys(), machine.now());
   machine.look_at(machine.now() + WallPacer::kLongestUnseen);
   if (!pacer_.due(machine.now())) return;
   look(machine);

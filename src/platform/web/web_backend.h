@@ -7,6 +7,7 @@
 #include "platform/frame_convert.h"
 #include "platform/idle_pause.h"
 #include "platform/machine.h"
+#include "platform/typematic.h"
 #include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
@@ -35,8 +36,8 @@ class WebBackend : public Backend {
   void program_ended(Machine& machine) override;
 
  private:
-  // Moves the page's waiting key presses into keys.
-  void take_keys(KeyBuffer& keys);
+  // Moves the page's waiting key presses into keys, and releases the keys let go.
+  void take_keys(KeyBuffer& keys, Nanos now);
   // Whether any key was pressed since the last look; the presses are dropped.
   bool drop_keys();
   // Hands the screen (and the name line's cursor) to the page if it changed since the last
@@ -49,8 +50,13 @@ class WebBackend : public Backend {
   // How long an idle pause at wall time `wall` may last.
   Nanos idle_pause(Nanos wall, const Machine& machine) const;
 
+  // What the page's key events are.
+  static constexpr int kKeyPressed = 0;
+  static constexpr int kKeyReleased = 1;
+
   WallPacer pacer_;
   IdlePause idle_;
+  Typematic typematic_;
   PixelLut lut_;
   std::vector<std::uint32_t> rgba_;
   bool handed_ = false;
