@@ -16,6 +16,7 @@
 #include "platform/costs.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/typematic.h"
 #include "racing/championship.h"
 #include "racing/long_race.h"
 
@@ -475,6 +476,73 @@ void print_trade_offs() {
       4 * 0.4 + engineTones);
 }
 
+// Down held in the dealership from its first row, then let go: the cursor's steps while held
+// and after the release, each counted once its redraw is done. With the PC's typematic, or with
+// a desktop's repeat (660 ms, then 25 a second) passed straight into the buffer, as the port
+// once did. The list has 21 steps to its end.
+struct HeldSteps {
+  int held = 0, after = 0;
+};
+
+HeldSteps held_down(bool typematic, Nanos kHeld) {
+  constexpr Nanos kMs = kiihdytys::platform::kNanosPerMs;
+  Rig r;
+  auto& g = r.session.state;
+  g.money = 9000;
+  g.cursorRow = 2;
+  g.cursorColumn = 2;
+  kiihdytys::platform::Typematic keyboard;
+  Nanos start = -1;
+  Nanos nextRepeat = 660 * kMs;
+  bool released = false;
+  int row = g.cursorRow;
+  HeldSteps steps;
+  r.probe.onWait = [&](Machine& m, WaitKind kind) {
+    if (start < 0) {
+      if (kind != WaitKind::Poll || !m.keys().empty()) return;
+      start = m.now();
+      if (typematic) {
+        keyboard.press(m.keys(), 0, kKeyDown, m.now());
+      } else {
+        m.keys().push(kKeyDown);
+      }
+    }
+    const Nanos t = m.now() - start;
+    if (!released && t >= kHeld) {
+      released = true;
+      if (typematic) keyboard.release(m.keys(), 0);
+    }
+    if (typematic) {
+      keyboard.tick(m.keys(), m.now());
+    } else {
+      for (; !released && t >= nextRepeat; nextRepeat += 40 * kMs) m.keys().push(kKeyDown);
+    }
+    if (g.cursorRow != row) {
+      row = g.cursorRow;
+      ++(released ? steps.after : steps.held);
+    }
+    if (t > kHeld + 2 * kiihdytys::platform::kNanosPerSecond) throw Done{};
+  };
+  r.session.screen = ScreenId::dealership_screen;
+  r.run();
+  return steps;
+}
+
+void held_keys() {
+  constexpr Nanos kMs = kiihdytys::platform::kNanosPerMs;
+  const HeldSteps pc = held_down(true, 2000 * kMs);
+  // Held shorter, so that the cursor does not reach the end of the list.
+  const HeldSteps shortPc = held_down(true, 1200 * kMs);
+  const HeldSteps desktop = held_down(false, 1200 * kMs);
+  char note[160];
+  std::snprintf(note, sizeof note,
+                "%d while held; held 1.2 s: %d and %d, with the desktop's 25/s passed in: %d"
+                " and %d",
+                pc.held, shortPc.held, shortPc.after, desktop.held, desktop.after);
+  rows.push_back({"cursor steps after releasing Down held 2 s in the dealership", 1.0 * pc.after, 0,
+                  1, "", CostTally{}, note});
+}
+
 void trophy() {
   Rig r;
   auto& g = r.session.state;
@@ -717,6 +785,7 @@ int main(int argc, char** argv) {
   drive_out_replayed();
   short_races();
   top_races();
+  held_keys();
   trophy();
   long_race(0.5f, 800, "Uljas Nopa", 0.4f, 30, 90);
   long_race(1.5f, 300, "Ilo Verho", 1.2f, 15, 45);
