@@ -13,6 +13,7 @@
 #include "career/rating.h"
 #include "graphics/race_scenes.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "support/fixture.h"
 
@@ -22,6 +23,7 @@ namespace {
 using career::GameState;
 using career::ScreenId;
 using platform::Machine;
+using platform::Text;
 using platform::WaitKind;
 
 struct Stalled {};
@@ -47,6 +49,7 @@ struct Player : platform::Backend {
   int falseStartLight = 0;    // 1..4: a key while this is the last light lit
   int reactAtPoll = 1;        // the nth look at the keyboard after the green; 0: never
   bool twoReadyKeys = false;  // a second key waits when the first starts the lights
+  platform::Text key = " ";   // the key for the lights, a false start and the reaction
 
   bool readyPressed = false;
   bool decided = false;  // a false start or the reaction
@@ -78,7 +81,7 @@ struct Player : platform::Backend {
         readyPressed = true;
         if (twoReadyKeys) press(m);
       }
-      m.keys().push(" ");
+      m.keys().push(readyPressed ? key : platform::Text(" "));
     } else if (decided) {
       if (closingKeys++ == 0 && atFirstClosingPoll) atFirstClosingPoll(m);
       m.keys().push("k");
@@ -91,7 +94,7 @@ struct Player : platform::Backend {
 
   void press(Machine& m) {
     decided = true;
-    m.keys().push(" ");
+    m.keys().push(key);
   }
 };
 
@@ -157,6 +160,32 @@ TEST_F(ShortRace, WinPaysTheStakeAndKeepsTheClosingKey) {
   EXPECT_GT(g.carY, 180);
   EXPECT_GT(g.rating, 2.0f) << "the car gained 0.1 % a step";
   EXPECT_EQ(player.countsBeforeReady, 32) << "one wait point for each of the 16 steps of each car";
+}
+
+// Any key a PC sends starts the lights, jumps them and starts the car, whatever it means
+// elsewhere.
+TEST_F(ShortRace, AnyKeyStartsTheLightsJumpsThemAndStartsTheCar) {
+  const platform::Text keys[] = {Text(platform::kKeyTab), Text(platform::kKeyEnter),
+                                 Text(platform::kKeyF5),  Text(platform::kKeyHome),
+                                 Text(platform::kKeyDel), Text(platform::kKeyBackspace),
+                                 Text(platform::kKeyF1),  "7"};
+  for (const platform::Text& key : keys) {
+    for (int falseStart : {0, 2}) {
+      Player p;
+      p.key = key;
+      p.falseStartLight = falseStart;
+      Machine m(p);
+      career::Session s(m);
+      s.state = g;
+      s.state.rivalName = "Mutkalan Veera";
+      s.state.stake = 50;
+      s.state.rivalPace = 0.2f;
+      s.state.rating = 2.0f;
+      EXPECT_EQ(short_race(s), ScreenId::garage_screen);
+      EXPECT_EQ(s.state.money, falseStart ? 2950 : 3050) << falseStart;
+      EXPECT_EQ(red_lights(m), falseStart ? 2 : 0) << falseStart;
+    }
+  }
 }
 
 TEST_F(ShortRace, LossTakesTheStakeAfterAKey) {
