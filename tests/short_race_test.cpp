@@ -46,10 +46,13 @@ bool strip_drawn(const Machine& m) {
 // The player at the wheel: a backend that presses keys at the moments the screen shows,
 // at polls and counted loops alike.
 struct Player : platform::Backend {
-  int falseStartLight = 0;    // 1..4: a key while this is the last light lit
-  int reactAtPoll = 1;        // the nth look at the keyboard after the green; 0: never
-  bool twoReadyKeys = false;  // a second key waits when the first starts the lights
-  platform::Text key = " ";   // the key for the lights, a false start and the reaction
+  int falseStartLight = 0;          // 1..4: a key while this is the last light lit
+  int reactAtPoll = 1;              // the nth look at the keyboard after the green; 0: never
+  bool twoReadyKeys = false;        // a second key waits when the first starts the lights
+  platform::Text key = " ";         // the key for the lights, a false start and the reaction
+  platform::Nanos reactAfter = -1;  // else the key comes this long after "GO !" appears
+  platform::Nanos greenAt = -1;     // the first look at the keyboard after the green
+  std::function<void()> atGreen;
 
   bool readyPressed = false;
   bool decided = false;  // a false start or the reaction
@@ -86,7 +89,14 @@ struct Player : platform::Backend {
       if (closingKeys++ == 0 && atFirstClosingPoll) atFirstClosingPoll(m);
       m.keys().push("k");
     } else if (light_color(m, 1) == 2) {
-      if (++reactionPolls == reactAtPoll) press(m);
+      if (greenAt < 0) {
+        greenAt = m.now();
+        if (atGreen) atGreen();
+      }
+      ++reactionPolls;
+      if (reactAfter >= 0 ? m.now() - greenAt >= reactAfter : reactionPolls == reactAtPoll) {
+        press(m);
+      }
     } else if (falseStartLight >= 1 && falseStartLight <= 3 && red_lights(m) == falseStartLight) {
       press(m);
     }
@@ -160,6 +170,50 @@ TEST_F(ShortRace, WinPaysTheStakeAndKeepsTheClosingKey) {
   EXPECT_GT(g.carY, 180);
   EXPECT_GT(g.rating, 2.0f) << "the car gained 0.1 % a step";
   EXPECT_EQ(player.countsBeforeReady, 32) << "one wait point for each of the 16 steps of each car";
+}
+
+// The game's pace lets a person win the title: the best car a player can build beats the top
+// driver's ordinary start (its start die not 2) when the key comes 300 ms after "GO !"
+// appears, but not 350 ms after, and never its better start.
+TEST_F(ShortRace, TheBestCarBeatsTheTopDriversOrdinaryStartWithAKey300MsAfterGo) {
+  GameState best = g;
+  best.engineLevel = 9;
+  best.gearboxLevel = 8;
+  best.carbLevel = 10;
+  best.turboLevel = 7;
+  best.exhaustLevel = 10;
+  best.camLevel = best.headLevel = best.weightCuts = 5;
+  best.coolerLevel = 4;
+  best.tuneFlag1 = best.tuneFlag2 = best.tuneFlag3 = 1;
+  best.tuneFlag4 = best.tuneFlag5 = best.tuneFlag6 = 1;
+  best.fuel = 0;
+  best.airIntakes = 2;
+  best.bodyKit = 5;
+  career::compute_rating(best);
+  int ordinary = 0, better = 0;
+  // Other positions of the random generator give other start dice.
+  for (int drawn = 0; drawn < 12; ++drawn) {
+    for (int reactionMs : {300, 350}) {
+      Player p;
+      p.reactAfter = reactionMs * platform::kNanosPerMs;
+      Machine m(p);
+      career::Session s(m);
+      s.state = best;
+      s.state.rivalName = "Aarni Lumikallo";
+      s.state.stake = 5000;
+      s.state.rivalPace = 2.5f;
+      for (int i = 0; i < drawn; ++i) m.random_unit();
+      bool betterStart = false;
+      p.atGreen = [&] { betterStart = s.state.rivalPace > 2.6f; };
+      EXPECT_EQ(short_race(s), ScreenId::garage_screen);
+      const bool won = s.state.shortTitles == 1;
+      EXPECT_EQ(won, !betterStart && reactionMs == 300)
+          << drawn << " numbers drawn, key after " << reactionMs << " ms";
+      if (reactionMs == 300) (betterStart ? better : ordinary) += 1;
+    }
+  }
+  EXPECT_GT(ordinary, 0);
+  EXPECT_GT(better, 0);
 }
 
 // Any key a PC sends starts the lights, jumps them and starts the car, whatever it means
