@@ -33,6 +33,6 @@ inline constexpr Nanos kFill = 24'000;
 // Each pixel a point, line or circle sets.
 inline constexpr Nanos kLinePixel = 1'900;
 // Each pixel a fill sets: a fill also searches the rows above and below for its border.
-inline constexpr Nanos kFillPixel = 13'500;
+inline constexpr Nanos kFillPixel = 13'200;
 
 }  // namespace kiihdytys::platform::costs
