@@ -278,8 +278,16 @@ async function main() {
     if (pressed === "true" && focused !== "mute") ok(`the mute button mutes: "${await mute.textContent()}"`);
     else fail(`after a click the mute button is aria-pressed=${pressed}, focus on "${focused}"`);
     // The keys are still the game's, also after the game has idled a while: the marker moves.
+    // Down is held briefly with the browser's own repeats, then pressed once more: the page
+    // leaves the browser's repeats out (the game's keyboard makes its own, after 500 ms), so
+    // the marker moves down twice.
     await page.waitForTimeout(1500);
-    await page.keyboard.press("ArrowDown");
+    const down = { key: "ArrowDown", code: "ArrowDown", windowsVirtualKeyCode: 40 };
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...down });
+    for (let i = 0; i < 8; i++) {
+      await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", autoRepeat: true, ...down });
+    }
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...down });
     await page.keyboard.press("ArrowDown");
     await expectPicture(page, "new_garage_marker.png");
 
