@@ -484,7 +484,7 @@ struct HeldSteps {
   int held = 0, after = 0;
 };
 
-HeldSteps held_down(bool typematic, Nanos kHeld) {
+HeldSteps held_down(bool typematic, Nanos heldFor) {
   constexpr Nanos kMs = kiihdytys::platform::kNanosPerMs;
   Rig r;
   auto& g = r.session.state;
@@ -508,7 +508,7 @@ HeldSteps held_down(bool typematic, Nanos kHeld) {
       }
     }
     const Nanos t = m.now() - start;
-    if (!released && t >= kHeld) {
+    if (!released && t >= heldFor) {
       released = true;
       if (typematic) keyboard.release(m.keys(), 0);
     }
@@ -521,7 +521,7 @@ HeldSteps held_down(bool typematic, Nanos kHeld) {
       row = g.cursorRow;
       ++(released ? steps.after : steps.held);
     }
-    if (t > kHeld + 2 * kiihdytys::platform::kNanosPerSecond) throw Done{};
+    if (t > heldFor + 2 * kiihdytys::platform::kNanosPerSecond) throw Done{};
   };
   r.session.screen = ScreenId::dealership_screen;
   r.run();
