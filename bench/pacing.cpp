@@ -134,12 +134,21 @@ void new_fiat(Probe& p) {
   p.feed({kKeySpace, kKeySpace, kKeyDown});
 }
 
-void drive_out() {
+// The drive-out in a new Fiat, or in the Lamborghini with the items it comes with: the most
+// drawing a drive-out does.
+void drive_out(bool lamborghini) {
   Rig r;
   new_fiat(r.probe);
   Span span;
   r.probe.onIdle = [&](Machine& m) {
     if (span.start < 0) {
+      if (lamborghini) {
+        auto& g = r.session.state;
+        g.carName = "Lamborghini Diablo";
+        g.windowSticker = 1;
+        g.airIntakes = 1;
+        g.tuneFlag6 = 2;
+      }
       span.open(m);
       m.keys().push(std::string(kKeySpace));
     } else if (r.session.screen == ScreenId::ladder_screen) {
@@ -148,7 +157,9 @@ void drive_out() {
     }
   };
   r.run();
-  add("drive-out from the garage to the ladder", span, 1.5, 3);
+  add(lamborghini ? "drive-out from the garage to the ladder, Lamborghini Diablo"
+                  : "drive-out from the garage to the ladder",
+      span, 1.5, 3);
 }
 
 // The same drive-out as the replay tool plays it: the game time the script has reached, with
@@ -781,8 +792,9 @@ bool print_table(bool tallies) {
 
 int main(int argc, char** argv) {
   const bool tallies = argc > 1 && std::string(argv[1]) == "--tallies";
-  drive_out();
+  drive_out(false);
   drive_out_replayed();
+  drive_out(true);
   short_races();
   top_races();
   held_keys();
