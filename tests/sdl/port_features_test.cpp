@@ -27,6 +27,7 @@
 #include "platform/machine.h"
 #include "platform/png_encode.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/typematic.h"
 
 namespace kiihdytys::platform {
 namespace {
@@ -465,6 +466,44 @@ TEST_F(PortFeatures, EachControlOfAPadPluggedInWhilePlayingIsItsKey) {
     }
   }
   EXPECT_EQ(presses, 2) << "pushed, wavering at the edge, let in, pushed again";
+}
+
+// A pad's control held repeats as a held key does, and stops when it is let go: the stick
+// held down 2 s in the game's time, its keys taken as they come.
+TEST_F(PortFeatures, AHeldPadControlRepeatsAsAKeyAndStopsWhenLetGo) {
+  SdlBackend sdl;
+  ASSERT_TRUE(sdl.open()) << SDL_GetError();
+  Machine machine(sdl);
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  look_at_events(sdl, machine, 10);
+  const auto run_for = [&](Nanos length, std::vector<Nanos>& at) {
+    const Nanos until = machine.now() + length;
+    while (machine.now() < until) {
+      machine.busy_wait(100);
+      while (!machine.keys().empty()) {
+        EXPECT_EQ(machine.keys().pop(), Text(kKeyDown));
+        at.push_back(machine.now());
+      }
+    }
+  };
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  const Nanos held = machine.now();
+  std::vector<Nanos> whileHeld, afterwards;
+  run_for(2 * kNanosPerSecond, whileHeld);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  look_at_events(sdl, machine, 15);
+  run_for(kNanosPerSecond, afterwards);
+
+  ASSERT_FALSE(whileHeld.empty());
+  const int repeats =
+      static_cast<int>((2 * kNanosPerSecond - Typematic::kDelay) / Typematic::kInterval);
+  EXPECT_GE(static_cast<int>(whileHeld.size()), repeats) << "the press and its repeats";
+  EXPECT_LE(static_cast<int>(whileHeld.size()), repeats + 2);
+  int early = 0;
+  for (Nanos t : whileHeld) early += t - held < Typematic::kDelay ? 1 : 0;
+  EXPECT_EQ(early, 1) << "one press, then nothing until the typematic delay";
+  EXPECT_LE(afterwards.size(), 1u) << "the stick let go stops the repeats";
 }
 
 // A pad's buttons and stick play the game as the keys they stand for: the same record and

@@ -182,6 +182,7 @@ struct SdlBackend::Impl {
   void handle_text(const char* utf8, KeyBuffer* keys, bool repeated);
   void toggle_fullscreen();
   void pad_key(std::string_view key, bool down, KeyBuffer* keys);
+  static constexpr int kPadKeyIds = SDL_NUM_SCANCODES;
   void show_icon();
   void update_refresh_rate();
   // Nobody is looking: the window is minimised, hidden or without the keyboard focus.
@@ -377,14 +378,20 @@ void SdlBackend::Impl::show_icon() {
 }
 
 void SdlBackend::Impl::pad_key(std::string_view key, bool down, KeyBuffer* keys) {
-  if (!down) return;
+  // A pad's control stands for a key, and repeats while held as the keyboard's keys do. Its id
+  // is the key it gives, above every scancode of the keyboard.
+  const int id = kPadKeyIds + (key.size() > 1 ? 256 + static_cast<unsigned char>(key[1])
+                                              : static_cast<unsigned char>(key[0]));
+  if (!down) {
+    if (keys) typematic.release(*keys, id);
+    return;
+  }
   // A pad's button ends a pause as a key does, and is not the game's either.
   if (portKeys.pause_wanted()) {
     portKeys.paused();
     return;
   }
-  // A pad's control stands for a key: pressed, it goes where a key press would.
-  if (keys) keys->push(key);
+  if (keys) typematic.press(*keys, id, key, keyTime);
 }
 
 void SdlBackend::Impl::handle_key(const SDL_KeyboardEvent& key, KeyBuffer* keys) {
