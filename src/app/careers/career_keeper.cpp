@@ -58,7 +58,7 @@ bool take_career_options(std::vector<std::string>& args, CareerOptions& o, std::
 
 std::string careers_folder(const CareerOptions& o, std::string& why) {
   if (!o.stateDir.empty()) return o.stateDir;
-  // The base directory specification asks for an absolute path; anything else is ignored.
+  // XDG folders must be absolute paths; anything else is ignored.
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && state[0] == '/') return std::string(state) + "/kiihdytys/careers";
   const char* home = std::getenv("HOME");
