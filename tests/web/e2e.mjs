@@ -224,10 +224,15 @@ async function main() {
       const c = document.getElementById("screen");
       const box = c.getBoundingClientRect();
       const rendering = getComputedStyle(c).imageRendering;
-      return { width: box.width, height: box.height, rendering };
+      return { width: box.width, height: box.height, rendering, backing: [c.width, c.height] };
     });
-    if (Math.abs(shape.width * 3 - shape.height * 4) <= 4 && shape.rendering === "pixelated") {
-      ok(`the canvas is shown at 4:3 (${shape.width}x${shape.height}) with crisp pixels`);
+    // Sharp pixels by default: the canvas holds the screen enlarged by whole numbers, and the
+    // page filters it down linearly.
+    if (Math.abs(shape.width * 3 - shape.height * 4) <= 4 && shape.rendering === "auto" &&
+        shape.backing[0] % 640 === 0 && shape.backing[1] % 200 === 0 &&
+        shape.backing[0] >= shape.width && shape.backing[1] >= shape.height) {
+      ok(`the canvas is shown at 4:3 (${shape.width}x${shape.height}) with sharp pixels ` +
+         `from ${shape.backing[0]}x${shape.backing[1]}`);
     } else {
       fail(`the canvas is ${shape.width}x${shape.height}, image-rendering ${shape.rendering}`);
     }
@@ -360,6 +365,22 @@ async function main() {
       fail("the mute was not kept over a reload");
     }
     await context.setOffline(false);
+
+    // "?scale=nearest" keeps the canvas at the screen's own size, each pixel a crisp block.
+    await page.goto(`${url}?scale=nearest`);
+    await page.waitForFunction(() => document.body.dataset.state === "running", null, {
+      timeout: 30000,
+    });
+    const nearest = await page.evaluate(() => {
+      const c = document.getElementById("screen");
+      return { rendering: getComputedStyle(c).imageRendering, backing: [c.width, c.height] };
+    });
+    if (nearest.rendering === "pixelated" && nearest.backing[0] === 640 &&
+        nearest.backing[1] === 200) {
+      ok("with ?scale=nearest the canvas keeps 640x200 and crisp blocks");
+    } else {
+      fail(`with ?scale=nearest: ${nearest.backing.join("x")}, ${nearest.rendering}`);
+    }
 
     if (problems.length === 0) {
       ok("no errors on the page");

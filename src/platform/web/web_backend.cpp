@@ -31,10 +31,37 @@ EM_JS(void, web_open, (), {
   Module.kiihdytys = k;
   var canvas = document.getElementById("screen");
   k.context = canvas.getContext("2d", {alpha : false});
+  // Sharp pixels, as on the desktop: the screen enlarged by whole numbers with nearest pixels,
+  // then filtered linearly by the page down to its 4:3 box. "?scale=nearest" keeps each pixel
+  // a block of the nearest window pixels.
+  k.sharp = new URLSearchParams(location.search).get("scale") !== "nearest";
+  k.screen = document.createElement("canvas");
+  k.screen.width = 640;
+  k.screen.height = 200;
+  k.screenContext = k.screen.getContext("2d", {alpha : false});
+  if (k.sharp) canvas.style.imageRendering = "auto";
+  k.enlarge = function() {
+    var box = canvas.getBoundingClientRect();
+    var dpr = window.devicePixelRatio || 1;
+    var width = 640 * Math.max(1, Math.ceil(box.width * dpr / 640));
+    var height = 200 * Math.max(1, Math.ceil(box.height * dpr / 200));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    k.context.imageSmoothingEnabled = false;
+    k.context.drawImage(k.screen, 0, 0, width, height);
+  };
+  if (k.sharp) window.addEventListener("resize", k.enlarge);
   k.put = function() {
     k.frameDue = false;
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, k.framePtr, 640 * 200 * 4);
-    k.context.putImageData(new ImageData(pixels, 640, 200), 0, 0);
+    if (k.sharp) {
+      k.screenContext.putImageData(new ImageData(pixels, 640, 200), 0, 0);
+      k.enlarge();
+    } else {
+      k.context.putImageData(new ImageData(pixels, 640, 200), 0, 0);
+    }
     k.lastPut = performance.now();
     if (k.waiting && !document.body.dataset.readyMs) {
       document.body.dataset.readyMs = String(Math.round(k.lastPut));
