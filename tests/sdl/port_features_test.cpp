@@ -28,6 +28,7 @@
 #include "platform/png_encode.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/typematic.h"
+#include "sdl/sdl_events.h"
 
 namespace kiihdytys::platform {
 namespace {
@@ -36,32 +37,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using career::ScreenId;
 
-// A key pressed and let go: a key never let go would repeat.
-void push_key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-  e.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  SDL_PushEvent(&e);
-}
-
-void push_text(const char* text) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-  SDL_PushEvent(&e);
-}
-
-void push_quit() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
-}
+using namespace sdl_test;
 
 // A folder of its own under the system's temporary folder, removed at the end.
 struct TempDir {
@@ -143,11 +119,10 @@ class Player : public Backend {
   SdlBackend& sdl_;
 };
 
-class PortFeatures : public ::testing::Test {
+class PortFeatures : public sdl_test::DummyDrivers {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    DummyDrivers::SetUp();
     // The dummy driver's window never has the keyboard's focus, and SDL passes a pad's events
     // only to a focused window unless told otherwise.
     ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);

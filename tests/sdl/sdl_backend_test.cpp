@@ -31,6 +31,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/typematic.h"
+#include "sdl/sdl_events.h"
 #include "support/fixture.h"
 
 namespace kiihdytys::platform {
@@ -39,38 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using career::ScreenId;
 
-// A key going down (or the desktop repeating it) or coming up, as the window system sends it.
-void push_key_event(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat ? 1 : 0;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
-
-// A key pressed and let go.
-void push_key(SDL_Keycode key) {
-  push_key_event(key, true);
-  push_key_event(key, false);
-}
-
-// One text event, as the window system sends typed text: at most 31 bytes of UTF-8.
-void push_text(std::string_view utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  const size_t n = std::min(utf8.size(), sizeof e.text.text - 1);
-  utf8.copy(e.text.text, n);
-  SDL_PushEvent(&e);
-}
-
-void push_quit() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
-}
+using namespace sdl_test;
 
 bool keys_queued() {
   return SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
@@ -102,13 +72,7 @@ class Player : public Backend {
   SdlBackend& sdl_;
 };
 
-class SdlBackendTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-};
+using SdlBackendTest = DummyDrivers;
 
 // A career with a Fiat on the races' entry of the garage.
 void with_a_car(career::GameState& g) {
