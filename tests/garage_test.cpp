@@ -55,19 +55,7 @@ TEST(Rating, FollowsThePartsAndTheFuel) {
          g.turboLevel = 1;
        },
        " .348 ", 114},
-      {"everything at its highest, empty tank",
-       [](GameState& g) {
-         g.engineLevel = 9;
-         g.gearboxLevel = 8;
-         g.carbLevel = 10;
-         g.turboLevel = 7;
-         g.exhaustLevel = 10;
-         g.camLevel = 5;
-         g.headLevel = 5;
-         g.weightCuts = 5;
-         g.coolerLevel = 4;
-         g.tuneFlag1 = g.tuneFlag2 = g.tuneFlag3 = g.tuneFlag4 = g.tuneFlag5 = g.tuneFlag6 = 1;
-       },
+      {"everything at its highest, empty tank", [](GameState& g) { testing::fit_best_parts(g); },
        " 2.155 ", 711},
   };
   for (const Case& c : cases) {

@@ -177,15 +177,7 @@ TEST_F(ShortRace, WinPaysTheStakeAndKeepsTheClosingKey) {
 // appears, but not 350 ms after, and never its better start.
 TEST_F(ShortRace, TheBestCarBeatsTheTopDriversOrdinaryStartWithAKey300MsAfterGo) {
   GameState best = g;
-  best.engineLevel = 9;
-  best.gearboxLevel = 8;
-  best.carbLevel = 10;
-  best.turboLevel = 7;
-  best.exhaustLevel = 10;
-  best.camLevel = best.headLevel = best.weightCuts = 5;
-  best.coolerLevel = 4;
-  best.tuneFlag1 = best.tuneFlag2 = best.tuneFlag3 = 1;
-  best.tuneFlag4 = best.tuneFlag5 = best.tuneFlag6 = 1;
+  testing::fit_best_parts(best);
   best.fuel = 0;
   best.airIntakes = 2;
   best.bodyKit = 5;
@@ -362,14 +354,7 @@ TEST_F(ShortRace, TheReadyKeyIsTakenAndTheNextOneJumpsTheFirstLight) {
 
 TEST_F(ShortRace, WinningAgainstTheTopDriverCountsTheTitle) {
   // The best car money can buy, with an empty tank.
-  g.engineLevel = 9;
-  g.gearboxLevel = 8;
-  g.carbLevel = 10;
-  g.turboLevel = 7;
-  g.exhaustLevel = 10;
-  g.camLevel = g.headLevel = g.weightCuts = 5;
-  g.coolerLevel = 4;
-  g.tuneFlag1 = g.tuneFlag2 = g.tuneFlag3 = g.tuneFlag4 = g.tuneFlag5 = g.tuneFlag6 = 1;
+  testing::fit_best_parts(g);
   g.fuel = 0;
   g.stripes = 1;
   g.sponsorName = "Neste";

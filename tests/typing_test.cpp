@@ -167,13 +167,8 @@ TEST(NameLine, LettersInPiecesAreJoinedAndThoseTheCodePageLacksDropped) {
 
 // A Fiat on the races' entry, ready to drive out.
 void ready_to_race(career::GameState& g) {
-  g.playerName = "Testi";
+  testing::fit_fiat(g);
   g.money = 3000;
-  g.fuel = 20;
-  g.carName = "Fiat 127";
-  g.carColor = 4;
-  g.engineLevel = g.carbLevel = 1;
-  g.gearboxLevel = 1;
   g.markerY = 135;
 }
 

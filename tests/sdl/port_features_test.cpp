@@ -29,6 +29,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/typematic.h"
 #include "sdl/sdl_events.h"
+#include "support/fixture.h"
 
 namespace kiihdytys::platform {
 namespace {
@@ -129,14 +130,10 @@ class PortFeatures : public sdl_test::DummyDrivers {
   }
 };
 
+// A Fiat in the garage, the marker on its first entry.
 void with_a_car(career::GameState& g) {
-  g.playerName = "Testi";
+  testing::fit_fiat(g);
   g.money = 9000;
-  g.fuel = 20;
-  g.carName = "Fiat 127";
-  g.carColor = 4;
-  g.engineLevel = g.carbLevel = 1;
-  g.gearboxLevel = 1;
   g.markerY = 45;
 }
 

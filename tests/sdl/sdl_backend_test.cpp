@@ -76,13 +76,8 @@ using SdlBackendTest = DummyDrivers;
 
 // A career with a Fiat on the races' entry of the garage.
 void with_a_car(career::GameState& g) {
-  g.playerName = "Testi";
+  testing::fit_fiat(g);
   g.money = 9000;
-  g.fuel = 20;
-  g.carName = "Fiat 127";
-  g.carColor = 4;
-  g.engineLevel = g.carbLevel = 1;
-  g.gearboxLevel = 1;
   g.markerY = 135;
 }
 

@@ -61,4 +61,23 @@ std::string row_text(const platform::Screen& screen, int row) {
   return text;
 }
 
+void fit_best_parts(career::GameState& g) {
+  g.engineLevel = 9;
+  g.gearboxLevel = 8;
+  g.carbLevel = 10;
+  g.turboLevel = 7;
+  g.exhaustLevel = 10;
+  g.camLevel = g.headLevel = g.weightCuts = 5;
+  g.coolerLevel = 4;
+  g.tuneFlag1 = g.tuneFlag2 = g.tuneFlag3 = g.tuneFlag4 = g.tuneFlag5 = g.tuneFlag6 = 1;
+}
+
+void fit_fiat(career::GameState& g) {
+  g.playerName = "Testi";
+  g.fuel = 20;
+  g.carName = "Fiat 127";
+  g.carColor = 4;
+  g.engineLevel = g.carbLevel = g.gearboxLevel = 1;
+}
+
 }  // namespace kiihdytys::testing

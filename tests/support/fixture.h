@@ -49,4 +49,11 @@ void PrintTo(const Rig::StepEnd& e, std::ostream* os);
 // The same for any screen, for tests that run a machine of their own.
 std::string row_text(const platform::Screen& screen, int row);
 
+// Every part at the top of its catalogue and every tuning service done; nothing else changed.
+void fit_best_parts(career::GameState& g);
+
+// Testi's Fiat 127, red, with the first engine, gearbox and carburettor and 20 litres; the money
+// and the garage marker are the caller's.
+void fit_fiat(career::GameState& g);
+
 }  // namespace kiihdytys::testing
