@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/careers/xdg.h"
 #include "career/snapshot.h"
 #include "platform/cp437.h"
 
@@ -58,13 +59,7 @@ bool take_career_options(std::vector<std::string>& args, CareerOptions& o, std::
 
 std::string careers_folder(const CareerOptions& o, std::string& why) {
   if (!o.stateDir.empty()) return o.stateDir;
-  // XDG folders must be absolute paths; anything else is ignored.
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/kiihdytys/careers";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/state/kiihdytys/careers";
-  why = "neither XDG_STATE_HOME nor HOME is set";
-  return {};
+  return xdg_folder("XDG_STATE_HOME", ".local/state", "careers", why);
 }
 
 CareerKeeper::CareerKeeper(const CareerOptions& options, Warn warn, Clock clock)
@@ -84,9 +79,24 @@ CareerKeeper::CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock cloc
   store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
 }
 
+CareerKeeper::~CareerKeeper() {
+  if (folder_ && locked_) folder_->unlock(lockHandle_);
+}
+
+bool CareerKeeper::hold(const std::string& stem) {
+  if (locked_ && heldStem_ == stem) return true;
+  int handle = -1;
+  if (folder_->lock("." + stem + ".lock", handle) != 0) return false;
+  if (locked_) folder_->unlock(lockHandle_);
+  lockHandle_ = handle;
+  locked_ = true;
+  heldStem_ = stem;
+  return true;
+}
+
 void CareerKeeper::print_list(std::ostream& out) {
   if (!store_) return;
-  for (const CareerEntry& e : store_->list()) {
+  for (const CareerEntry& e : store_->list(CareerStore::Reading::onlyLook)) {
     const career::GameState& g = e.career.snapshot.state;
     const std::string car = g.owns_car() ? platform::cp437_to_utf8(g.carName) : "-";
     out << e.stem << "  " << platform::cp437_to_utf8(g.playerName) << "  " << g.money << " mk  "
@@ -116,14 +126,33 @@ std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
           " is finished (both titles held); a new one starts");
     return std::nullopt;
   }
+  if (!hold(found->stem)) {
+    warn_("kiihdytys: the career " + found->stem +
+          " is being played by another game; a new one starts");
+    return std::nullopt;
+  }
   stem_ = found->stem;
   startedAt_ = found->career.startedAt;
   return found->career.snapshot;
 }
 
+bool CareerKeeper::go_on_as(const std::string& stem, std::int64_t startedAt) {
+  if (!store_) return false;
+  if (!hold(stem)) {
+    warn_("kiihdytys: the career " + stem +
+          " is being played by another game; it is kept under a new name");
+    stem_.clear();
+    startedAt_ = startedAt;
+    return false;
+  }
+  stem_ = stem;
+  startedAt_ = startedAt;
+  return true;
+}
+
 bool CareerKeeper::can_take_up() {
   if (!store_) return false;
-  const std::vector<CareerEntry> all = store_->list();
+  const std::vector<CareerEntry> all = store_->list(CareerStore::Reading::onlyLook);
   return !all.empty() && !all.front().career.finished();
 }
 
@@ -134,6 +163,8 @@ void CareerKeeper::keep(const career::Snapshot& s) {
     if (startedAt_ == 0) startedAt_ = now;
     stem_ = store_->keep_new(platform::cp437_to_utf8(s.state.playerName),
                              KeptCareer{s, startedAt_, now});
+    // A new name no other game has: the lock only keeps a later --continue away.
+    if (!stem_.empty()) hold(stem_);
     return;
   }
   store_->keep(stem_, KeptCareer{s, startedAt_, now});

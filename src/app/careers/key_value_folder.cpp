@@ -54,6 +54,12 @@ class KeyValueFolder : public Folder {
     text = *t;
     return 0;
   }
+  // One page is one game; the page keeps a second tab from the same careers itself.
+  int lock(const std::string&, int& handle) override {
+    handle = 0;
+    return 0;
+  }
+  void unlock(int) override {}
   std::vector<std::string> names() override {
     std::vector<std::string> out;
     for (const std::string& k : store_.keys()) {
