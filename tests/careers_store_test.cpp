@@ -1,6 +1,7 @@
 // The kept careers' files: the writer under failing file systems, bad files set aside, names
 // made safe, and the options.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -480,6 +481,40 @@ TEST(TakingUp, TheMostRecentOrANamedCareer) {
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_FALSE(rig.keeper().take_up("Nobody"));
   EXPECT_EQ(rig.warnings.back(), "kiihdytys: no career Nobody is kept; a new one starts");
+}
+
+// A career in play is held: another game (another process) that asks for it says so in one line
+// and starts a new career, and neither writes over the other. Once the first has ended, the
+// career is free again.
+TEST(TakingUp, TwoGamesNeverShareACareer) {
+  KeeperRig rig;
+  rig.keeper().keep(snapshot_of("Ville", 100));
+  {
+    CareerKeeper first = rig.keeper();
+    ASSERT_TRUE(first.take_up("Ville"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::vector<std::string> warnings;
+      std::string why;
+      CareerKeeper second(
+          open_folder(rig.dir.path.string(), why),
+          [&](const std::string& w) { warnings.push_back(w); }, [&rig] { return rig.now + 5; });
+      const bool refused = !second.take_up("") && warnings.size() == 1 &&
+                           warnings[0] ==
+                               "kiihdytys: the career Ville-20251224-120000 is being played by "
+                               "another game; a new one starts";
+      second.keep(snapshot_of("Ville", 999));  // a new career of the same name
+      ::_exit(refused && second.stem() != "Ville-20251224-120000" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second game took it up";
+    first.keep(snapshot_of("Ville", 150));
+    // The page's folder has no locks of its own: its tabs keep to one game themselves.
+  }
+  EXPECT_EQ(rig.keeper().take_up("Ville-20251224-120000")->state.money, 150);
+  EXPECT_TRUE(rig.warnings.empty());
 }
 
 TEST(TakingUp, SnapshotsWrittenInTheBackgroundEndWithTheLatest) {

@@ -2,6 +2,7 @@
 #include "app/replay/replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -225,6 +226,35 @@ TEST(ReplayScript, AnOutputThatCannotBeWrittenFailsWithItsLine) {
   const Outcome o = run("key Enter\nshot x.png\n", "/proc");
   EXPECT_EQ(o.exitStatus, 2);
   EXPECT_EQ(o.error.rfind("line 2: cannot write x.png (", 0), 0u) << o.error;
+}
+
+// What `continue` reads is a regular kept career of at most 1 MiB: a folder, a FIFO, an endless
+// device or a file nested deep stops the script with its line and status 2, at once.
+TEST(ReplayScript, ContinueReadsOnlyAKeptCareerFile) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("kiihdytys-replay-continue-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  std::ofstream(dir / "deep") << "{\"format\": \"kiihdytys-career\", \"version\": "
+                              << std::string(70000, '[') << std::string(70000, ']') << "}";
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"folder", "line 2: cannot read folder (not a regular file)"},
+      {"fifo", "line 2: cannot read fifo (not a regular file)"},
+      {"zero", "line 2: cannot read zero (not a regular file)"},
+      {"missing", "line 2: cannot read missing (No such file or directory)"},
+      {"deep", "line 2: deep: nested deeper than 8"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run("# a kept career\ncontinue " + std::string(c.file) + "\n", dir);
+    EXPECT_EQ(o.exitStatus, 2) << c.file;
+    EXPECT_EQ(o.error, c.says);
+  }
+  fs::remove_all(dir);
 }
 
 // An output never goes through a link that stands at its name or on its way, and replaces what

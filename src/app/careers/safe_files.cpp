@@ -105,8 +105,13 @@ std::string cut_for_message(std::string_view value, std::size_t most) {
   std::size_t end = 0;
   std::size_t characters = 0;
   while (end < value.size() && characters < most) {
-    ++end;
-    while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) ++end;
+    // A character's bytes, at most four (what is not UTF-8 goes by the byte).
+    const std::size_t start = end++;
+    const bool lead = static_cast<unsigned char>(value[start]) >= 0xC0;
+    while (lead && end < value.size() && end - start < 4 &&
+           (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) {
+      ++end;
+    }
     ++characters;
   }
   if (end >= value.size()) return std::string(value);
