@@ -54,7 +54,8 @@ Kiihdytys.keys = (function () {
     if (named.has(e.key) || typed) e.preventDefault();
     // The browser's own repeats are left out: the game's keyboard makes its own.
     if (e.repeat) return;
-    press(e.key, "key:" + (e.code || e.key), (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.metaKey ? 4 : 0));
+    const modifiers = (e.altKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.metaKey ? 4 : 0);
+    press(e.key, "key:" + (e.code || e.key), modifiers);
   }
 
   function open(keyNames) {
