@@ -206,7 +206,7 @@ struct BadFile {
 
 // A career's text with its version nested deep or a record that has many more members than the
 // format: refused without a crash, in bounded time.
-std::string deep_version(int depth) {
+std::string deep_version(std::size_t depth) {
   return "{\"format\": \"kiihdytys-career\", \"version\": " + std::string(depth, '[') +
          std::string(depth, ']') + "}";
 }
