@@ -1,7 +1,7 @@
 // kiihdytys-replay [--state-dir DIR] [--out DIR] SCRIPT: plays the game headless from a text
-// script (see docs/ for the script's commands) and prints the final state as JSON. With
-// --state-dir the careers the script plays are kept in DIR as the game keeps them; with --out
-// the script's outputs go into DIR instead of the current folder.
+// script (see docs/replay-tool.md for the script's commands) and prints the final state as
+// JSON. With --state-dir the careers the script plays are kept in DIR as the game keeps them;
+// with --out the script's outputs go into DIR instead of the current folder.
 #include <fcntl.h>
 
 #include <cstdio>
@@ -12,50 +12,74 @@
 #include "app/careers/career_keeper.h"
 #include "app/careers/safe_files.h"
 #include "app/replay/replay.h"
+#include "app/result.h"
 
-int main(int argc, char** argv) {
-  namespace careers = kiihdytys::careers;
-  namespace fs = std::filesystem;
-  std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+namespace app = kiihdytys::app;
+namespace careers = kiihdytys::careers;
+namespace fs = std::filesystem;
+
+constexpr int kUsageError = 2;
+
+struct Command {
   careers::CareerOptions options;
+  std::string out;  // --out DIR: where the outputs go, else the current folder
+  std::string path;
+};
+
+app::Result<Command> read_command_line(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Command c;
   std::string why;
-  std::string out;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" && i + 1 < args.size()) {
-      out = args[i + 1];
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--out") {
+      c.out = args[i + 1];
       args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                  args.begin() + static_cast<std::ptrdiff_t>(i + 2));
       break;
     }
   }
-  if (!careers::take_career_options(args, options, why) || args.size() != 1 || options.list ||
-      options.continueCareer) {
-    if (!why.empty()) std::fprintf(stderr, "kiihdytys-replay: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: kiihdytys-replay [--state-dir DIR] [--out DIR] SCRIPT\n");
-    return 2;
+  if (!careers::take_career_options(args, c.options, why) || args.size() != 1 || c.options.list ||
+      c.options.continueCareer) {
+    const std::string usage = "usage: kiihdytys-replay [--state-dir DIR] [--out DIR] SCRIPT\n";
+    return app::Stop{kUsageError, why.empty() ? usage : "kiihdytys-replay: " + why + "\n" + usage};
   }
-  const std::string path = args[0];
+  c.path = args[0];
+  return c;
+}
+
+app::Result<kiihdytys::replay::Script> read_script(const Command& command) {
+  const std::string shown = careers::cut_for_message(command.path);
   std::string text;
-  if (const int e = careers::read_bounded(AT_FDCWD, path, careers::kScriptFileCap, false, text);
+  if (const int e =
+          careers::read_bounded(AT_FDCWD, command.path, careers::kScriptFileCap, false, text);
       e != 0) {
-    std::fprintf(stderr, "kiihdytys-replay: cannot read %s (%s)\n",
-                 careers::cut_for_message(path).c_str(),
-                 careers::read_fault_text(e, careers::kScriptFileCap).c_str());
-    return 2;
+    return app::Stop{kUsageError, "kiihdytys-replay: cannot read " + shown + " (" +
+                                      careers::read_fault_text(e, careers::kScriptFileCap) + ")"};
   }
+  std::string why;
   auto script = kiihdytys::replay::parse_script(text, why);
-  if (!script) {
-    std::fprintf(stderr, "%s: %s\n", careers::cut_for_message(path).c_str(), why.c_str());
-    return 2;
-  }
+  if (!script) return app::Stop{kUsageError, shown + ": " + why};
   // The careers a script takes up are read from where it was started, whatever --out says.
-  if (!out.empty()) {
+  if (!command.out.empty()) {
     for (auto& c : script->commands) {
       if (c.kind == kiihdytys::replay::Command::Kind::Continue && !fs::path(c.path).is_absolute()) {
         c.path = (fs::current_path() / c.path).string();
       }
     }
   }
+  return std::move(*script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto command = read_command_line(argc, argv);
+  if (!command) return app::report(command.stop());
+  const careers::CareerOptions& options = command->options;
+  const auto script = read_script(*command);
+  if (!script) return app::report(script.stop());
   std::unique_ptr<careers::CareerKeeper> keeper;
   std::function<void(const kiihdytys::career::Snapshot&)> keep;
   std::function<void(const std::string&, std::int64_t)> continued;
@@ -72,10 +96,12 @@ int main(int argc, char** argv) {
       keeper->go_on_as(stem, startedAt);
     };
   }
-  const auto outcome = kiihdytys::replay::run_script(*script, nullptr, out, keep, continued);
+  const auto outcome =
+      kiihdytys::replay::run_script(*script, nullptr, command->out, keep, continued);
   std::cout << outcome.stateJson;
   if (outcome.exitStatus != 0) {
-    std::fprintf(stderr, "%s: %s\n", careers::cut_for_message(path).c_str(), outcome.error.c_str());
+    return app::report(
+        {outcome.exitStatus, careers::cut_for_message(command->path) + ": " + outcome.error});
   }
   return outcome.exitStatus;
 }
