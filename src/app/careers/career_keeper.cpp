@@ -193,8 +193,7 @@ std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
     return std::nullopt;
   }
   if (!hold(found->stem)) {
-    warn_("kiihdytys: the career " + found->stem +
-          " is being played by another game; a new one starts");
+    warn_(words_.say(app::Message::continueHeld, {found->stem}));
     return std::nullopt;
   }
   stem_ = found->stem;
@@ -205,8 +204,7 @@ std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
 bool CareerKeeper::go_on_as(const std::string& stem, std::int64_t startedAt) {
   if (!store_) return false;
   if (!hold(stem)) {
-    warn_("kiihdytys: the career " + stem +
-          " is being played by another game; it is kept under a new name");
+    warn_(words_.say(app::Message::continueHeldRenamed, {stem}));
     stem_.clear();
     startedAt_ = startedAt;
     return false;
