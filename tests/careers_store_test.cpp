@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #if __has_include(<CLI/CLI.hpp>)
 #include <CLI/CLI.hpp>
@@ -685,9 +686,44 @@ class MapStore : public KeyValues {
     for (const auto& [k, v] : entries) out.push_back(k);
     return out;
   }
+  // The page's locks: held by another tab when in taken.
+  bool lock(const std::string& key) override { return taken.count(key) == 0; }
   std::map<std::string, std::string> entries;
+  std::set<std::string> taken;
   std::size_t quota = 1 << 20;
 };
+
+// In the page: a stored career larger than the desktop's cap is set aside when taken up, with
+// its key in the line (one slash after the prefix); listing it (the page's load) renames
+// nothing; a career another tab holds is said and a new one starts.
+TEST(CareersInStorage, ACapAndALockAsOnTheDesktop) {
+  MapStore store;
+  store.quota = 4 << 20;
+  store.entries["kiihdytys/careers/Big-1.json"] = good_text() + std::string(1 << 20, ' ');
+  std::vector<std::string> warnings;
+  const Warn warn = [&](const std::string& w) { warnings.push_back(w); };
+  const Clock clock = [] { return std::int64_t{1766577600}; };
+  {
+    CareerKeeper looking(key_value_folder(store, "kiihdytys/careers/"), warn, clock);
+    EXPECT_FALSE(looking.can_take_up());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "kiihdytys: kiihdytys/careers/Big-1.json: larger than 1 MiB; passed over");
+    EXPECT_EQ(store.entries.count("kiihdytys/careers/Big-1.json"), 1u);
+    warnings.clear();
+    EXPECT_FALSE(looking.take_up(""));
+    EXPECT_EQ(warnings.front(),
+              "kiihdytys: kiihdytys/careers/Big-1.json: larger than 1 MiB; set aside as "
+              "Big-1.json.broken-20251224-120000");
+  }
+  warnings.clear();
+  store.entries["kiihdytys/careers/Ville-1.json"] = good_text();
+  store.taken.insert("kiihdytys/careers/.Ville-1.lock");
+  CareerKeeper second(key_value_folder(store, "kiihdytys/careers/"), warn, clock);
+  EXPECT_FALSE(second.take_up(""));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"kiihdytys: the career Ville-1 is being played by "
+                                                "another game; a new one starts"}));
+}
 
 TEST(CareersInStorage, AreKeptUnderTheirPrefixAndAFullStoreLosesNothing) {
   MapStore store;

@@ -26,6 +26,8 @@ class PageStorage : public careers::KeyValues {
   }
   void remove(const std::string& key) override { platform::page_storage_remove(key); }
   std::vector<std::string> keys() override { return platform::page_storage_keys(); }
+  // A career in play is held against the page's other tabs.
+  bool lock(const std::string& key) override { return platform::page_hold(key); }
 };
 
 }  // namespace
@@ -34,9 +36,17 @@ int main() {
   platform::WebBackend backend;
   backend.open();
   PageStorage storage;
+  // What the keeper has to say (a career set aside, the storage full, another tab playing the
+  // career) goes to the line under the screen, and to the console.
   careers::CareerKeeper keeper(
       careers::key_value_folder(storage, "kiihdytys/careers/"),
-      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+      [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        platform::page_warning(line);
+      },
+      careers::wall_clock,
+      platform::page_finnish() ? kiihdytys::app::Language::finnish
+                               : kiihdytys::app::Language::english);
   platform::page_show_continue(keeper.can_take_up());
   platform::Machine machine(backend);
   kiihdytys::career::Session session(machine);

@@ -168,6 +168,18 @@ Kiihdytys.page = (function () {
     if (b) b.hidden = !shown;
   }
 
+  // One line for the player under the screen, in place of the key help: a career set aside, the
+  // storage full, another tab playing the career.
+  function warning(line) {
+    const w = document.getElementById("warning");
+    const keys = document.getElementById("keys");
+    if (!w) return;
+    w.textContent = line;
+    w.title = line;
+    w.hidden = false;
+    if (keys) keys.hidden = true;
+  }
+
   function raceUnderway(underway) {
     document.body.dataset.race = underway ? "on" : "";
   }
@@ -194,6 +206,7 @@ Kiihdytys.page = (function () {
     ended,
     showContinue,
     raceUnderway,
+    warning,
     asksToContinue,
     toggleMuted,
     toggleFullscreen,

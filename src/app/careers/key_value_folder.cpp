@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "app/careers/safe_files.h"
+
 namespace kiihdytys::careers {
 namespace {
 
@@ -51,13 +53,13 @@ class KeyValueFolder : public Folder {
   int read(const std::string& name, std::string& text) override {
     const auto t = store_.get(prefix_ + name);
     if (!t) return ENOENT;
+    if (t->size() > kCareerFileCap) return kTooLarge;
     text = *t;
     return 0;
   }
-  // One page is one game; the page keeps a second tab from the same careers itself.
-  int lock(const std::string&, int& handle) override {
+  int lock(const std::string& name, int& handle) override {
     handle = 0;
-    return 0;
+    return store_.lock(prefix_ + name) ? 0 : EWOULDBLOCK;
   }
   void unlock(int) override {}
   std::vector<std::string> names() override {
