@@ -77,7 +77,8 @@ const char* key_help() {
 ParsedOptions parse_options(int argc, const char* const* argv) {
   CLI::App app{"A drag-racing career game in Finnish.", "kiihdytys"};
   app.footer(kKeyHelp);
-  app.set_version_flag("--version", "kiihdytys " KIIHDYTYS_VERSION, "Print the version and exit");
+  app.set_version_flag("--version", "kiihdytys " KIIHDYTYS_VERSION "\nMIT License",
+                       "Print the version and exit");
   app.get_formatter()->column_width(24);
 
   // The window and the sound.

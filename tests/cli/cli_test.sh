@@ -38,6 +38,10 @@ run() {
 
 run help 0 "A drag-racing career game in Finnish." "" --help
 run version 0 "kiihdytys 1.0" "" --version
+grep -qx "MIT License" "$work/version.out" || {
+  echo "FAIL: --version does not name the licence"
+  failures=$((failures + 1))
+}
 run unknown 2 "" "kiihdytys: The following argument was not expected: --bogus" --bogus
 run bad_window 2 "" "kiihdytys: --window: expected WIDTHxHEIGHT, e.g. 1280x800, not 'big'" \
   --window big
