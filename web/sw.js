@@ -12,6 +12,8 @@ const kFiles = [
   "manifest.webmanifest",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
+  "guide.js",
+  "guide.json",
 ];
 
 self.addEventListener("install", (event) => {

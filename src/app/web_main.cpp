@@ -8,6 +8,7 @@
 #include "career/snapshot.h"
 #include "flow/flow.h"
 #include "platform/machine.h"
+#include "platform/web/page_screen.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 
@@ -45,6 +46,9 @@ int main() {
     platform::page_race_underway(s.moment == kiihdytys::career::Snapshot::Moment::race);
     // Offered on the title screen and once the game is over, not over a career being played.
     platform::page_show_continue(false);
+  };
+  session.onScreen = [](kiihdytys::career::ScreenId id) {
+    platform::page_screen(kiihdytys::career::screen_name(id));
   };
   if (platform::page_asks_to_continue()) {
     if (auto k = keeper.take_up("")) kiihdytys::career::restore(session, *k);
