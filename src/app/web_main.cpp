@@ -2,13 +2,13 @@
 // tab's localStorage, as the desktop keeps it in files.
 
 #include <cstdio>
+#include <string>
 
 #include "app/careers/career_keeper.h"
 #include "app/careers/key_value_folder.h"
 #include "career/snapshot.h"
 #include "flow/flow.h"
 #include "platform/machine.h"
-#include "platform/web/page_screen.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 
@@ -48,7 +48,7 @@ int main() {
     platform::page_show_continue(false);
   };
   session.onScreen = [](kiihdytys::career::ScreenId id) {
-    platform::page_screen(kiihdytys::career::screen_name(id));
+    platform::page_screen(std::string(kiihdytys::career::screen_name(id)));
   };
   if (platform::page_asks_to_continue()) {
     if (auto k = keeper.take_up("")) kiihdytys::career::restore(session, *k);

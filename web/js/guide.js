@@ -1,9 +1,10 @@
 // The guide to the screens beside the canvas (under it on a tall screen): the player opens and
 // closes it with its button, the choice is kept in the tab's storage, and it shows the guide of
-// the screen the game runs, which the game announces (src/platform/web/page_screen.js). The
-// guide itself is guide.json, the same that docs/guide.md and the manual are written from.
-(function () {
-  "use strict";
+// the screen the game runs, which the game tells the page (web_screen, Kiihdytys.guide.screen).
+// The guide itself is guide.json, the same that docs/guide.md and the manual are written from.
+"use strict";
+
+Kiihdytys.guide = (function () {
 
   // The port's own words, Finnish and English side by side.
   var WORDS = {
@@ -31,7 +32,7 @@
 
   var button = document.getElementById("guide-button");
   var panel = document.getElementById("guide");
-  if (!button || !panel) return;
+  if (!button || !panel) return { screen: function () {} };
   button.textContent = words.button;
   panel.setAttribute("aria-label", words.title);
 
@@ -128,9 +129,12 @@
     show(open);
     button.blur(); // Space and Enter belong to the game again
   });
-  window.addEventListener("kiihdytys-screen", function (e) {
-    screen = e.detail;
-    render();
-  });
   show(remembered());
+  return {
+    // The game's screen now running, by its id.
+    screen: function (id) {
+      screen = id;
+      render();
+    },
+  };
 })();
