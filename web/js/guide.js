@@ -6,35 +6,14 @@
 
 Kiihdytys.guide = (function () {
 
-  // The port's own words, Finnish and English side by side.
-  var WORDS = {
-    fi: {
-      button: "Ohje",
-      title: "Ohje: pelin ruudut englanniksi",
-      text: "Ruudulla",
-      meaning: "Merkitys",
-      keys: "Näppäimet: ",
-    },
-    en: {
-      button: "Guide",
-      title: "Guide to the screens",
-      text: "On the screen",
-      meaning: "What it means",
-      keys: "Keys: ",
-    },
-  };
-  var languages =
-    navigator.languages && navigator.languages.length
-      ? navigator.languages
-      : [navigator.language || ""];
-  var words = /^fi\b/i.test(languages[0] || "") ? WORDS.fi : WORDS.en;
+  // The port's own words, from the page's table of them (words.js).
+  var say = Kiihdytys.words.say;
   var STORE = "kiihdytys/guide";
 
   var button = document.getElementById("guide-button");
   var panel = document.getElementById("guide");
   if (!button || !panel) return { screen: function () {} };
-  button.textContent = words.button;
-  panel.setAttribute("aria-label", words.title);
+  panel.setAttribute("aria-label", say("guideTitle"));
 
   var guide = null;
   var screen = "start_up";
@@ -64,8 +43,8 @@ Kiihdytys.guide = (function () {
   function table() {
     var t = element("table");
     var head = element("tr");
-    head.appendChild(element("th", words.text));
-    head.appendChild(element("th", words.meaning));
+    head.appendChild(element("th", say("guideText")));
+    head.appendChild(element("th", say("guideMeaning")));
     t.appendChild(head);
     return t;
   }
@@ -81,7 +60,7 @@ Kiihdytys.guide = (function () {
     if (!section) return;
     panel.appendChild(element("h2", section.title));
     panel.appendChild(element("p", section.about));
-    panel.appendChild(element("p", words.keys + section.keys));
+    panel.appendChild(element("p", say("guideKeys") + section.keys));
     var t = null;
     section.texts.forEach(function (entry) {
       if (entry.heading) {
