@@ -36,4 +36,6 @@ void web_warning(const char* line);
 int web_hold(const char* name);
 // The page speaks Finnish.
 int web_finnish();
+// The game's screen now running, by its id: the page's guide follows it.
+void web_screen(const char* id);
 }

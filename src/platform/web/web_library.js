@@ -118,4 +118,9 @@ mergeInto(LibraryManager.library, {
   web_finnish: function () {
     return Kiihdytys.words.language === "fi" ? 1 : 0;
   },
+
+  // The game's screen now running, by its id: the guide beside the canvas follows it.
+  web_screen: function (id) {
+    Kiihdytys.guide.screen(UTF8ToString(id));
+  },
 });

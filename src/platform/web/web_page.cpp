@@ -65,4 +65,8 @@ bool page_finnish() {
   return web_finnish() != 0;
 }
 
+void page_screen(const std::string& id) {
+  web_screen(id.c_str());
+}
+
 }  // namespace kiihdytys::platform

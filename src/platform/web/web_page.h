@@ -28,5 +28,7 @@ void page_warning(const std::string& line);
 bool page_hold(const std::string& name);
 // The page's words are Finnish (the browser prefers Finnish).
 bool page_finnish();
+// The game's screen now running, by its id (the page's guide shows that screen's part).
+void page_screen(const std::string& id);
 
 }  // namespace kiihdytys::platform
