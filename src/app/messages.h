@@ -35,7 +35,7 @@ enum class Message {
   settingsUnsaved,      // {} the file, {} why
   settingsReset,        // {} the file
   careersNotKept,       // {} why
-  careersNoFolder,      // why: neither variable is set
+  careersNoFolder,      // why: neither variable is an absolute path
   careersNone,          // {} the folder
   careersHeading,       // {} the folder
   careersColumns,       // the column names, tab separated

@@ -11,8 +11,8 @@
 
 #include "app/careers/folder.h"
 #include "app/careers/safe_files.h"
-#include "app/careers/xdg.h"
 #include "app/options.h"
+#include "platform/xdg.h"
 
 namespace kiihdytys::app {
 namespace {
@@ -45,7 +45,7 @@ std::optional<int> parse_int(std::string_view v) {
 
 std::optional<fs::path> settings_path() {
   std::string why;
-  const std::string folder = careers::xdg_folder("XDG_CONFIG_HOME", ".config", "", why);
+  const std::string folder = platform::xdg_folder("XDG_CONFIG_HOME", ".config", "", why);
   if (folder.empty()) return std::nullopt;
   return fs::path(folder) / "kiihdytys.ini";
 }

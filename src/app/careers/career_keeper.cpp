@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/careers/xdg.h"
 #include "career/snapshot.h"
 #include "platform/cp437.h"
+#include "platform/xdg.h"
 
 namespace kiihdytys::careers {
 namespace {
@@ -107,7 +107,7 @@ bool take_career_options(std::vector<std::string>& args, CareerOptions& o, std::
 
 std::string careers_folder(const CareerOptions& o, std::string& why) {
   if (!o.stateDir.empty()) return o.stateDir;
-  return xdg_folder("XDG_STATE_HOME", ".local/state", "careers", why);
+  return platform::xdg_folder("XDG_STATE_HOME", ".local/state", "careers", why);
 }
 
 CareerKeeper::CareerKeeper(const CareerOptions& options, Warn warn, Clock clock,
