@@ -54,7 +54,7 @@ Näppäimet:
   Maalaus          Ylös, Alas seuraava tai edellinen väri; Oikea raidat päälle,
                    Vasen pois; Välilyönti pitää värin (800 mk maksetaan
                    tullessa)
-  Kiihdytys        mikä tahansa näppäin sytyttää valot; näppäin ennen vihreää
+  Kiihdytyskisa    mikä tahansa näppäin sytyttää valot; näppäin ennen vihreää
                    häviää panoksen; "GO !":n jälkeen mikä tahansa näppäin lähtee
   Pitkä kisa       Alas laskee kierroksia: nopeammin (auto seisoo yli 3500:n ja
                    lähtee 3600:sta); Ylös nostaa: hitaammin; Vasen, Oikea
