@@ -24,7 +24,7 @@ constexpr bool in_order(const Table& table) {
 }
 
 constexpr Table kFinnish = {{
-    {Message::help, R"(Kiihdytysura-peli suomeksi.
+    {Message::help, R"(Kiihdytyskisojen urapeli suomeksi.
 Käyttö: kiihdytys [VALINNAT]
 
 Valinnat:
