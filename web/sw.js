@@ -18,6 +18,8 @@ const kFiles = [
   "js/storage.js",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
+  "js/guide.js",
+  "guide.json",
 ];
 
 self.addEventListener("install", (event) => {

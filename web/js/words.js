@@ -20,6 +20,11 @@ Kiihdytys.words = (function () {
       failed: "Peli pysähtyi virheeseen. Lataa sivu uudelleen.",
       paused: "tauko",
       pauseHint: "mikä tahansa näppäin jatkaa",
+      guide: "Ohje",
+      guideTitle: "Ohje: pelin ruudut englanniksi",
+      guideText: "Ruudulla",
+      guideMeaning: "Merkitys",
+      guideKeys: "Näppäimet: ",
     },
     en: {
       loading: "Loading the game…",
@@ -36,6 +41,11 @@ Kiihdytys.words = (function () {
       failed: "The game stopped on an error. Reload the page.",
       paused: "paused",
       pauseHint: "any key goes on",
+      guide: "Guide",
+      guideTitle: "Guide to the screens",
+      guideText: "On the screen",
+      guideMeaning: "What it means",
+      guideKeys: "Keys: ",
     },
   };
 
