@@ -30,9 +30,6 @@ enum class Message {
   windowMalformed,      // {} the value given
   windowRange,          // {} least width, {} least height, {} largest side twice, {} the value
   scaleBad,             // {} the value given
-  settingsUnreadable,   // {} the file
-  settingsBad,          // {} the file, {} where and what
-  settingsUnsaved,      // {} the file, {} why
   settingsReset,        // {} the file
   careersNotKept,       // {} why
   careersNoFolder,      // why: neither variable is an absolute path
