@@ -15,6 +15,9 @@ const kFiles = [
   "js/sound.js",
   "js/keys.js",
   "js/storage.js",
+  "js/controls.js",
+  "js/line.js",
+  "js/gamepad.js",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
 ];

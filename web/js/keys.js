@@ -40,6 +40,8 @@ Kiihdytys.keys = (function () {
 
   function onKeyDown(e) {
     k.sound.start();
+    // A phone's keyboard composing in the name line's field: line.js reads what it writes.
+    if (e.target && e.target.id === "line" && (e.isComposing || e.keyCode === 229)) return;
     if ((e.key === "Enter" && e.altKey) || e.key === "F11") {
       e.preventDefault();
       if (!e.repeat) k.page.toggleFullscreen();

@@ -1,9 +1,10 @@
 // The page's own parts and the namespace the other scripts fill: window.Kiihdytys holds the
 // page's state, one part per file (screen.js presents the pictures, sound.js plays the tones,
-// keys.js gathers the key presses, storage.js keeps the careers and settings in the tab). This
+// keys.js gathers the key presses, storage.js keeps the careers and settings in the tab,
+// controls.js the on-screen controls, line.js the name line's field, gamepad.js the pads). This
 // file holds what belongs to the page as a whole: the Module the game's build reads, the pauses
-// the game hands the page, the mute and full-screen switches, a hidden tab, and the notices
-// (ended, "Jatka uraa", a race that leaving would lose).
+// the game hands the page, the mute and full-screen switches, a hidden tab, the screen kept
+// awake during a race, and the notices (ended, "Jatka uraa", a race that leaving would lose).
 "use strict";
 
 const Kiihdytys = (window.Kiihdytys = {
@@ -37,6 +38,8 @@ Kiihdytys.open = function (keyNames) {
   k.screen.open();
   k.page.open();
   k.keys.open(keyNames);
+  k.controls.open();
+  k.line.open();
 };
 
 // Hands the page control for ms milliseconds; with wakeOnKey, a key press (or one already
@@ -53,14 +56,17 @@ Kiihdytys.sleep = async function (ms, wakeOnKey) {
     }
     const timer = setTimeout(() => {
       k.wake = null;
+      k.pad.watch(false);
       resolve();
     }, ms);
     if (wakeOnKey) {
       k.wake = () => {
         k.wake = null;
+        k.pad.watch(false);
         clearTimeout(timer);
         resolve();
       };
+      k.pad.watch(true);
     }
   });
   k.stats.resumedAt = performance.now();
@@ -69,6 +75,9 @@ Kiihdytys.sleep = async function (ms, wakeOnKey) {
 Kiihdytys.page = (function () {
   const k = Kiihdytys;
   let muteButton = null;
+  // The screen's wake lock while a race runs, where the browser has one.
+  let wakeLock = null;
+  let racing = false;
 
   // The sound off and on (the page's button, Ctrl+M), kept for the next visit. The game's tones
   // go on as before, only unheard, so its pace stays the same.
@@ -110,7 +119,19 @@ Kiihdytys.page = (function () {
         muteButton.blur();
       });
     }
-    window.addEventListener("pointerdown", () => k.sound.start());
+    // The first touch or click unlocks the sound, as the first key does.
+    for (const type of ["pointerdown", "pointerup"]) {
+      window.addEventListener(type, () => k.sound.start());
+    }
+    const fullscreenButton = document.getElementById("fullscreen");
+    if (fullscreenButton) {
+      if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
+      fullscreenButton.addEventListener("mousedown", (e) => e.preventDefault());
+      fullscreenButton.addEventListener("click", () => {
+        toggleFullscreen();
+        fullscreenButton.blur();
+      });
+    }
     // A hidden tab: the game stands at its next look, and what sounds or is to sound goes
     // quiet.
     const title = document.title;
@@ -118,6 +139,9 @@ Kiihdytys.page = (function () {
       k.hidden = document.hidden;
       document.title = k.hidden ? title + " - tauko" : title;
       if (k.hidden) k.sound.hush();
+      // The browser lets go of a wake lock when the tab is hidden; a race shown again takes
+      // one anew.
+      else keepAwake();
     });
   }
 
@@ -133,8 +157,26 @@ Kiihdytys.page = (function () {
     if (b) b.hidden = !shown;
   }
 
+  function keepAwake() {
+    if (!racing) {
+      if (wakeLock) wakeLock.release().catch(() => {});
+      wakeLock = null;
+      return;
+    }
+    if ((wakeLock && !wakeLock.released) || !navigator.wakeLock || document.hidden) return;
+    navigator.wakeLock.request("screen").then(
+      (lock) => {
+        wakeLock = lock;
+        if (!racing) keepAwake();
+      },
+      () => {},
+    );
+  }
+
   function raceUnderway(underway) {
     document.body.dataset.race = underway ? "on" : "";
+    racing = underway;
+    keepAwake();
   }
 
   function asksToContinue() {

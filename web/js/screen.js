@@ -58,7 +58,8 @@ Kiihdytys.screen = (function () {
     screenContext = screen.getContext("2d", { alpha: false });
     if (sharp) {
       canvas.style.imageRendering = "auto";
-      window.addEventListener("resize", enlarge);
+      // The box changes with the window, the orientation and the controls shown or not.
+      new ResizeObserver(enlarge).observe(canvas);
     }
   }
 
