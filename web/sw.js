@@ -20,6 +20,9 @@ const kFiles = [
   "js/gamepad.js",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
+  "icons/kiihdytys-192.png",
+  "icons/kiihdytys-512.png",
+  "icons/kiihdytys-maskable-512.png",
 ];
 
 self.addEventListener("install", (event) => {

@@ -14,8 +14,9 @@ const Kiihdytys = (window.Kiihdytys = {
   // The game has asked for input for the first time: the title screen is up with its next
   // picture.
   waiting: false,
-  // Where the page's processor time goes: pauses, and the time the game ran between them.
-  stats: { pauses: 0, runMs: 0, resumedAt: performance.now() },
+  // Where the page's processor time goes: pauses, and the time the game ran between them; the
+  // pictures put up, and when the last one was.
+  stats: { pauses: 0, runMs: 0, resumedAt: performance.now(), pictures: 0, lastPictureMs: 0 },
   // Resolves an idle pause early when a key comes (sleep).
   wake: null,
 });

@@ -42,6 +42,8 @@ Kiihdytys.screen = (function () {
       context.putImageData(image, 0, 0);
     }
     lastPut = performance.now();
+    k.stats.pictures++;
+    k.stats.lastPictureMs = lastPut;
     if (k.waiting && !document.body.dataset.readyMs) {
       document.body.dataset.readyMs = String(Math.round(lastPut));
       document.body.dataset.state = "running";
