@@ -488,29 +488,32 @@ async function checkManifest(browser, url) {
   await context.close();
 }
 
-// The time from a touch (or a key) to the picture it changes: the garage's marker down and up.
+// The time from a touch (or a key) to the picture it changes, the garage's marker down and up:
+// the medians from the event's time stamp (the browser's input included) and from the moment
+// the page's handler ran.
 async function timeToPicture(page, press, count) {
-  const times = [];
+  const fromEvent = [];
+  const fromHandler = [];
   for (let i = 0; i < count; i++) {
     await page.waitForTimeout(300);
     const before = await page.evaluate(() => {
-      const k = window.Kiihdytys;
-      window.testInput = 0;
+      window.testInput = null;
       const mark = (e) => {
-        if (!window.testInput) window.testInput = e.timeStamp;
+        if (!window.testInput) window.testInput = { stamp: e.timeStamp, ran: performance.now() };
       };
       addEventListener("pointerdown", mark, { capture: true, once: true });
       addEventListener("keydown", mark, { capture: true, once: true });
-      return k.stats.pictures;
+      return window.Kiihdytys.stats.pictures;
     });
     await press(i % 2 === 0 ? "ArrowDown" : "ArrowUp");
-    const ms = await page.evaluate(
+    const [a, b] = await page.evaluate(
       (n) =>
         new Promise((resolve) => {
           const look = () => {
-            const k = window.Kiihdytys;
-            if (k.stats.pictures > n && window.testInput) {
-              resolve(k.stats.lastPictureMs - window.testInput);
+            const stats = window.Kiihdytys.stats;
+            const input = window.testInput;
+            if (stats.pictures > n && input) {
+              resolve([stats.lastPictureMs - input.stamp, stats.lastPictureMs - input.ran]);
             } else {
               requestAnimationFrame(look);
             }
@@ -519,10 +522,11 @@ async function timeToPicture(page, press, count) {
         }),
       before,
     );
-    times.push(ms);
+    fromEvent.push(a);
+    fromHandler.push(b);
   }
-  times.sort((a, b) => a - b);
-  return times[Math.floor(times.length / 2)];
+  const median = (v) => v.sort((x, y) => x - y)[Math.floor(v.length / 2)].toFixed(1);
+  return `${median(fromEvent)} ms from the event, ${median(fromHandler)} ms from the handler`;
 }
 
 async function measureAll(executablePath, url) {
@@ -537,13 +541,13 @@ async function measureAll(executablePath, url) {
   try {
     const page = context.pages()[0] ?? (await context.newPage());
     await open(page, url);
-    await newCareer(page);
+    await page.keyboard.type("Testi");
+    await page.keyboard.press("Enter");
+    await page.waitForTimeout(1000);
     const tapMs = await timeToPicture(page, (key) => page.locator(control(key)).tap(), 20);
     const keyMs = await timeToPicture(page, (key) => page.keyboard.press(key), 20);
-    console.log(
-      `measure: tap to picture ${tapMs.toFixed(1)} ms, key to picture ${keyMs.toFixed(1)} ms` +
-        " (median of 20, the garage's marker)",
-    );
+    console.log(`measure: tap to picture ${tapMs} (median of 20, the garage's marker)`);
+    console.log(`measure: key to picture ${keyMs} (median of 20, the garage's marker)`);
     const marks = ["--type=renderer", profile];
     await page.waitForTimeout(1500);
     const before = cpuSeconds(marks);
