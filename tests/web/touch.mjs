@@ -259,12 +259,20 @@ async function newCareer(page) {
 // Upright: the layout, then a career by touch alone.
 async function playByTouch(browser, url) {
   const context = await browser.newContext({ viewport: kUpright, ...kPhone });
+  await context.addInitScript(standInDevice);
   const page = await context.newPage();
   const problems = watch(page);
   await open(page, url + kCrisp);
   await checkLayout(page, "upright", true);
   const cdp = await context.newCDPSession(page);
   await expectPicture(page, "title_screen.png");
+
+  // The first touch starts the sound (a tap on the screen while the name is read only keeps
+  // the field focused).
+  await page.locator("#screen").tap();
+  const sounds = await page.evaluate(() => window.testSoundsStarted);
+  if (sounds === 1) ok("the first touch started the sound");
+  else fail(`after the first touch ${sounds} sound contexts were started`);
 
   // The phone's keyboard writes into the focused field: the letters as composed text, a
   // deletion as the field's text shortened, Backspace as a key.
@@ -314,6 +322,9 @@ async function playByTouch(browser, url) {
   await tap(page, " ");
   await page.locator("#screen").tap();
   const green = await waitForScreen(page, (rgb) => lit(rgb, 6, 34, 41, [0, 170, 0]));
+  const awake = await page.evaluate(() => window.testLocks.map((l) => `${l.type}:${l.released}`));
+  if (awake.join() === "screen:false") ok("the screen is kept awake while the race runs");
+  else fail(`during the race the wake locks are [${awake}]`);
   await page.locator("#screen").tap();
   const result = await waitForScreen(
     page,
@@ -335,6 +346,9 @@ async function playByTouch(browser, url) {
   } else {
     fail(`the race by taps: green light ${green}, result ${result}, ended ${ended}`);
   }
+  const asleep = await page.evaluate(() => window.testLocks.every((l) => l.released));
+  if (asleep) ok("the wake lock was let go after the race");
+  else fail("the wake lock is still held in the garage");
   report(problems);
   await context.close();
 }
@@ -362,6 +376,28 @@ async function holdSideways(browser, url) {
   else fail(`Down still shows pressed after its release: "${pressed}"`);
   report(problems);
   await context.close();
+}
+
+// Stand-ins for the browser's wake lock (headless Chromium has none to give) and a count of
+// the sound contexts started.
+function standInDevice() {
+  window.testLocks = [];
+  const wakeLock = {
+    request: async (type) => {
+      const lock = { type, released: false, release: async () => (lock.released = true) };
+      window.testLocks.push(lock);
+      return lock;
+    },
+  };
+  Object.defineProperty(navigator, "wakeLock", { value: wakeLock, configurable: true });
+  window.testSoundsStarted = 0;
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      window.testSoundsStarted++;
+    }
+  };
 }
 
 // A stand-in pad of the standard layout that the test presses.
