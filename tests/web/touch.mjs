@@ -89,6 +89,7 @@ function layout(page) {
         visible: visible(b),
         ...box(b),
       })),
+      others: [...document.querySelectorAll("#bar button")].filter(visible).map(box),
       window: { w: innerWidth, h: innerHeight },
       scroll: { h: root.scrollHeight, w: root.scrollWidth },
       focus: document.activeElement?.id ?? "",
@@ -122,6 +123,7 @@ async function checkLayout(page, name, upright) {
       if (d !== c && overlaps(c, d)) problems.push(`${c.key} overlaps ${d.key}`);
     }
   }
+  for (const b of l.others) if (overlaps(b, l.screen)) problems.push("a button of the bar covers the screen");
   if (problems.length === 0) ok(`${name}: each control is 44 px or more, labelled, clear of the rest`);
   else fail(`${name}: ${problems.join("; ")}`);
 
