@@ -8,8 +8,6 @@
 "use strict";
 
 const Kiihdytys = (window.Kiihdytys = {
-  // Set by the game's first call (open()): the page then knows its parts are in use.
-  opened: false,
   hidden: document.hidden,
   // The game has asked for input for the first time: the title screen is up with its next
   // picture.
@@ -35,7 +33,6 @@ Module.kiihdytys = Kiihdytys;
 // Connects the page's parts; the game calls it once, at its start.
 Kiihdytys.open = function (keyNames) {
   const k = Kiihdytys;
-  k.opened = true;
   k.screen.open();
   k.page.open();
   k.keys.open(keyNames);
