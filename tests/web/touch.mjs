@@ -167,6 +167,13 @@ class Fingers {
       touchPoints: [...this.down.values()],
     });
   }
+  async move(id, selector) {
+    this.down.set(id, { ...(await this.centre(selector)), id });
+    await this.cdp.send("Input.dispatchTouchEvent", {
+      type: "touchMove",
+      touchPoints: [...this.down.values()],
+    });
+  }
   async lift(id) {
     this.down.delete(id);
     await this.cdp.send("Input.dispatchTouchEvent", {
@@ -181,13 +188,14 @@ async function tap(page, key, times = 1) {
   for (let i = 0; i < times; i++) await page.locator(control(key)).tap();
 }
 
-// The text row (1..25) of the dealership's "»" cursor in the left column: the cell at column
-// 2 that has lit pixels; 0 when none has.
-async function dealershipRow(page) {
+// The text row (1..25) of the dealership's "»" cursor in the left column (or with `column`
+// 44, the right one): the cell two columns left of the names that has lit pixels; 0 when none
+// has.
+async function dealershipRow(page, column = 2) {
   const { rgb } = await shootScreen(page, true);
   for (let row = 2; row <= 23; row++) {
     for (let y = 8 * (row - 1); y < 8 * row; y++) {
-      for (let x = 8; x < 16; x++) {
+      for (let x = 8 * (column - 1); x < 8 * column; x++) {
         const i = (y * 640 + x) * 3;
         if (rgb[i] + rgb[i + 1] + rgb[i + 2] > 0) return row;
       }
@@ -376,6 +384,18 @@ async function holdSideways(browser, url) {
   const pressed = await page.locator(control("ArrowDown")).getAttribute("class");
   if (!/pressed/.test(pressed ?? "")) ok("the control shows no pressed state once let go");
   else fail(`Down still shows pressed after its release: "${pressed}"`);
+
+  // A thumb on Up slides onto Right: one Up, then Right to the other column, then nothing.
+  const row = await settledRow(page);
+  await fingers.press(1, control("ArrowUp"));
+  await page.waitForTimeout(100);
+  await fingers.move(1, control("ArrowRight"));
+  await page.waitForTimeout(100);
+  await fingers.lift(1);
+  await settledRow(page);
+  const right = await dealershipRow(page, 44);
+  if (right === row - 1) ok(`a thumb slid from Up onto Right: the cursor on row ${right}, right`);
+  else fail(`after Up slid onto Right from row ${row} the right column's cursor is on ${right}`);
   report(problems);
   await context.close();
 }

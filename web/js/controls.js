@@ -1,7 +1,7 @@
 // The on-screen controls for touch devices: a d-pad and the buttons Esc, F1, Enter and Space,
 // each the key it names (its data-key is the key value a keyboard gives), pressed and released
 // through keys.js, so that a held control repeats through the game's typematic exactly as a
-// held key. Several fingers at once each count. A tap on the screen itself is Space (while the
+// held key. Several fingers at once each count; a thumb may slide from arrow to arrow. A tap on the screen itself is Space (while the
 // game reads a line, it opens the phone's keyboard instead: line.js). Shown on a device with a
 // coarse pointer or from the first touch, unless switched off with the page's button; the
 // choice is kept.
@@ -45,13 +45,32 @@ Kiihdytys.controls = (function () {
     k.keys.press(button.dataset.key, "control:" + button.dataset.key);
   }
 
+  function letGo(button) {
+    if (holders(button) > 0) return;
+    button.classList.remove("pressed");
+    k.keys.release("control:" + button.dataset.key);
+  }
+
   function up(e) {
     const button = held.get(e.pointerId);
     if (!button) return;
     held.delete(e.pointerId);
-    if (holders(button) > 0) return;
-    button.classList.remove("pressed");
-    k.keys.release("control:" + button.dataset.key);
+    letGo(button);
+  }
+
+  // A thumb sliding over the d-pad from one arrow onto another lets go of the first and
+  // presses the second, as a rocking thumb does on a pad; off the arrows it keeps what it had.
+  function slide(e) {
+    const from = held.get(e.pointerId);
+    if (!from || !from.closest("#dpad")) return;
+    const under = document.elementFromPoint(e.clientX, e.clientY);
+    const to = under && under.closest("#dpad button[data-key]");
+    if (!to || to === from) return;
+    held.set(e.pointerId, to);
+    letGo(from);
+    if (holders(to) > 1) return;
+    to.classList.add("pressed");
+    k.keys.press(to.dataset.key, "control:" + to.dataset.key);
   }
 
   function bindScreen(canvas) {
@@ -83,6 +102,7 @@ Kiihdytys.controls = (function () {
     for (const type of ["pointerup", "pointercancel", "lostpointercapture"]) {
       window.addEventListener(type, up);
     }
+    window.addEventListener("pointermove", slide);
     bindScreen(document.getElementById("screen"));
 
     toggle = document.getElementById("controls");
