@@ -3,7 +3,7 @@
 // as it can be fetched (and the copy updated); the copy serves only when the network fails.
 "use strict";
 
-const kCache = "kiihdytys-2";
+const kCache = "kiihdytys-3";
 const kFiles = [
   "./",
   "index.html",
@@ -11,6 +11,7 @@ const kFiles = [
   "kiihdytys.wasm",
   "manifest.webmanifest",
   "js/page.js",
+  "js/words.js",
   "js/screen.js",
   "js/sound.js",
   "js/keys.js",

@@ -104,6 +104,9 @@ check_install() {
   done
   [ -n "$(desktop_value "$entry" 'Name[fi]')" ] || fail "$label: no Name[fi]"
   [ -n "$(desktop_value "$entry" 'Comment[fi]')" ] || fail "$label: no Comment[fi]"
+  # The menu's action in English and in Finnish.
+  [ "$(awk '/^\[/ { g = $0; next } g == "[Desktop Action continue]" && /^Name(\[fi\])?=./' \
+    "$entry" | wc -l)" = 2 ] || fail "$label: the continue action lacks Name= or Name[fi]="
 
   local size icon
   for size in 32 64 128; do
