@@ -503,6 +503,18 @@ async function playByPad(browser, url) {
   const expected = ["-", "ArrowDown:pad0:y", "-", "-", "up:pad0:y", "-", "ArrowUp:pad0:y", "up:pad0:y"];
   if (presses.join("|") === expected.join("|")) ok("the stick holds its arrow between its two edges");
   else fail(`the stick at 0.45 0.5 0.4 0.32 0.29 0 -0.6 0 gave ${presses.join(" | ")}`);
+
+  // Paused with the keyboard's Pause, A goes on as a key would, and is not the game's: the
+  // dealership stays (A would buy the car under the cursor).
+  const row = await settledRow(page);
+  await page.keyboard.press("Pause");
+  const paused = await page.evaluate(() => window.Kiihdytys.paused);
+  await padPress(page, kA);
+  const goneOn = await page.evaluate(() => !window.Kiihdytys.paused);
+  await page.waitForTimeout(500);
+  const stayed = (await dealershipRow(page)) === row;
+  if (paused && goneOn && stayed) ok("a pad's button ends a pause and is not the game's");
+  else fail(`Pause and A: paused ${paused}, gone on ${goneOn}, the dealership stayed ${stayed}`);
   report(problems);
   await context.close();
 }

@@ -31,9 +31,14 @@ Kiihdytys.keys = (function () {
     return ids.get(source);
   }
 
-  // A press of the key with value `key` (as a keyboard event names it) from `source`.
+  // A press of the key with value `key` (as a keyboard event names it) from `source`. While
+  // the page is paused (the Pause key) a press goes on instead, as the keyboard's next key does.
   function press(key, source, modifiers = 0) {
     k.sound.start();
+    if (k.paused) {
+      k.page.unpause();
+      return;
+    }
     if (queue.length < kQueueLimit) queue.push([kPressed, key, modifiers, idOf(source)]);
     if (k.wake) k.wake();
   }

@@ -105,6 +105,8 @@ void WebBackend::stand(Machine& machine) {
   while (web_hidden()) {
     emscripten_sleep(100);
     hand_frame(machine);
+    // A pad's button ends a pause as a key does.
+    web_look_at_pads();
   }
   // No catching up: the game goes on from where it stood.
   pacer_.start(machine.now(), wall_now());
