@@ -1,6 +1,7 @@
 // The game's page on a phone and with a game pad, in headless Chromium.
 //
 //   node touch.mjs SITE_DIR [--measure]
+//   node touch.mjs SITE_DIR --phone-shot FILE.png
 //
 // Serves SITE_DIR (the browser build) and opens it with touch at 390x844 (upright) and 844x390
 // (sideways), device scale 3. In both it checks the on-screen controls (visible, at least
@@ -16,7 +17,8 @@
 // page installable. With --measure it reports the time from a tap and from a key to the changed
 // picture (median of 20 each), the renderer's processor use idling in the garage with the
 // controls shown, and leaves a phone screenshot in ./web_touch_test/phone.png.
-// Exit status 0 when every check passed, 1 when one failed.
+// With --phone-shot it only writes the README's picture of the page on a phone, upright, in
+// the garage of a new career. Exit status 0 when every check passed, 1 when one failed.
 
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -39,9 +41,11 @@ import { serve } from "./serve.mjs";
 
 const args = process.argv.slice(2);
 const measure = args.includes("--measure");
-const site = args.find((a) => !a.startsWith("--"));
-if (!site) {
-  console.error("usage: node touch.mjs SITE_DIR [--measure]");
+const shotAt = args.indexOf("--phone-shot");
+const phoneShot = shotAt >= 0 ? args[shotAt + 1] : null;
+const site = args.find((a, i) => !a.startsWith("--") && (shotAt < 0 || i !== shotAt + 1));
+if (!site || (shotAt >= 0 && !phoneShot)) {
+  console.error("usage: node touch.mjs SITE_DIR [--measure | --phone-shot FILE.png]");
   process.exit(2);
 }
 const work = freshFolder("web_touch_test");
@@ -637,6 +641,24 @@ async function measureAll(executablePath, url) {
   }
 }
 
+// The page on a phone, upright, in a new career's garage, at device scale 2, in Finnish.
+async function takePhoneShot(browser, url, path) {
+  const context = await browser.newContext({
+    viewport: kUpright,
+    ...kPhone,
+    deviceScaleFactor: 2,
+    locale: "fi-FI",
+  });
+  const page = await context.newPage();
+  await open(page, url);
+  await page.keyboard.type("Ville");
+  await page.keyboard.press("Enter");
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path });
+  ok(`the page on a phone: ${path}`);
+  await context.close();
+}
+
 function watch(page) {
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
@@ -663,6 +685,10 @@ async function main() {
   const { server, url } = await serve(site);
   const browser = await chromium.launch({ executablePath, headless: true, args: kChromiumArgs });
   try {
+    if (phoneShot) {
+      await takePhoneShot(browser, url, resolve(phoneShot));
+      return;
+    }
     await checkManifest(browser, url);
     await playByTouch(browser, url);
     await holdSideways(browser, url);
