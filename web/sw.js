@@ -24,6 +24,8 @@ const kFiles = [
   "icons/kiihdytys-192.png",
   "icons/kiihdytys-512.png",
   "icons/kiihdytys-maskable-512.png",
+  "js/guide.js",
+  "guide.json",
 ];
 
 self.addEventListener("install", (event) => {

@@ -65,7 +65,7 @@ struct Parser {
 
   explicit Parser(const Messages& words) {
     app.set_help_flag("-h,--help");
-    app.set_version_flag("--version", "kiihdytys " KIIHDYTYS_VERSION);
+    app.set_version_flag("--version", "kiihdytys " KIIHDYTYS_VERSION "\nMIT License");
     app.add_flag("--fullscreen", fullscreen);
     app.add_option("--window", window)
         ->type_name(std::string(pattern(Message::valueSize, words.language())))

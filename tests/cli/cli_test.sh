@@ -42,6 +42,10 @@ run help C 0 "A drag-racing career game in Finnish." "" --help
 run help_fi fi_FI.UTF-8 0 "Kiihdytysura-peli suomeksi." "" --help
 run version C 0 "kiihdytys 1.0" "" --version
 run version_fi fi_FI.UTF-8 0 "kiihdytys 1.0" "" --version
+grep -qx "MIT License" "$work/version.out" || {
+  echo "FAIL: --version does not name the licence"
+  failures=$((failures + 1))
+}
 run unknown C 2 "" "kiihdytys: The following argument was not expected: --bogus" --bogus
 run unknown_fi fi_FI.UTF-8 2 "" "kiihdytys: tuntematon valinta: --bogus" --bogus
 run bad_window C 2 "" "kiihdytys: --window: expected WIDTHxHEIGHT, e.g. 1280x800, not 'big'" \

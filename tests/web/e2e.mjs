@@ -170,6 +170,35 @@ async function main() {
     await page.keyboard.press("Enter");
     await expectPicture(page, "new_garage.png");
 
+    // The guide beside the screen: its button opens it on the running screen's section and the
+    // choice is kept; closed again, the page is as it was.
+    const guideButton = page.locator("#guide-button");
+    await guideButton.click();
+    await page
+      .waitForFunction(() => document.querySelector("#guide h2")?.textContent === "Garage", null, {
+        timeout: kPictureTimeoutMs,
+      })
+      .catch(() => {});
+    const guide = await page.evaluate(() => ({
+      label: document.getElementById("guide-button").textContent,
+      stored: localStorage.getItem("kiihdytys/guide"),
+      rows: document.querySelectorAll("#guide tr").length,
+      screen: document.getElementById("guide").dataset.screen,
+      title: document.querySelector("#guide h2")?.textContent,
+    }));
+    if (guide.stored === "open" && guide.screen === "garage_screen" && guide.rows > 10) {
+      ok(`the guide ("${guide.label}") shows the garage's ${guide.rows - 1} texts, remembered`);
+    } else {
+      fail(`the guide: ${JSON.stringify(guide)}`);
+    }
+    await guideButton.click();
+    const closed = await page.evaluate(() => ({
+      hidden: document.getElementById("guide").hidden,
+      stored: localStorage.getItem("kiihdytys/guide"),
+    }));
+    if (closed.hidden && closed.stored === null) ok("the guide closes and the page forgets it");
+    else fail(`the guide after closing: ${JSON.stringify(closed)}`);
+
     // The page's own parts: the icon, the manifest, the line of key help and the mute button.
     const parts = await page.evaluate(async () => {
       const icon = document.querySelector('link[rel="icon"]');

@@ -31,6 +31,11 @@ Kiihdytys.words = (function () {
       horn: "torvi",
       hornKey: "F1, torvi",
       name: "Nimi",
+      guide: "Ohje",
+      guideTitle: "Ohje: pelin ruudut englanniksi",
+      guideText: "Ruudulla",
+      guideMeaning: "Merkitys",
+      guideKeys: "Näppäimet: ",
     },
     en: {
       loading: "Loading the game…",
@@ -58,6 +63,11 @@ Kiihdytys.words = (function () {
       horn: "horn",
       hornKey: "F1, horn",
       name: "Name",
+      guide: "Guide",
+      guideTitle: "Guide to the screens",
+      guideText: "On the screen",
+      guideMeaning: "What it means",
+      guideKeys: "Keys: ",
     },
   };
 

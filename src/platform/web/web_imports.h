@@ -35,4 +35,6 @@ char* web_storage_keys();
 int web_asks_to_continue();
 void web_show_continue(int shown);
 void web_race_underway(int underway);
+// The game's screen now running, by its id: the page's guide follows it.
+void web_screen(const char* id);
 }

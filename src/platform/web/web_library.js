@@ -117,4 +117,9 @@ mergeInto(LibraryManager.library, {
   web_race_underway: function (underway) {
     Kiihdytys.page.raceUnderway(underway !== 0);
   },
+
+  // The game's screen now running, by its id: the guide beside the canvas follows it.
+  web_screen: function (id) {
+    Kiihdytys.guide.screen(UTF8ToString(id));
+  },
 });

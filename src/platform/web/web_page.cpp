@@ -53,4 +53,8 @@ void page_race_underway(bool underway) {
   web_race_underway(underway ? 1 : 0);
 }
 
+void page_screen(const std::string& id) {
+  web_screen(id.c_str());
+}
+
 }  // namespace kiihdytys::platform
