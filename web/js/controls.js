@@ -79,7 +79,7 @@ Kiihdytys.controls = (function () {
       if (e.pointerType === "mouse") return;
       e.preventDefault();
       if (k.line.reading()) {
-        k.line.focus();
+        k.line.focus(true);
         return;
       }
       taps.add(e.pointerId);

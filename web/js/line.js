@@ -28,8 +28,12 @@ Kiihdytys.line = (function () {
     told = value;
   }
 
-  function focus() {
+  // A phone opens its keyboard for a focus given in answer to a touch (`touched`); the field
+  // may hold the focus already from the start of the line, without the keyboard, so it lets
+  // go first.
+  function focus(touched = false) {
     if (!field || !reading) return;
+    if (touched && document.activeElement === field) field.blur();
     field.focus({ preventScroll: true });
   }
 
