@@ -243,20 +243,22 @@ async function settledRow(page) {
   return last;
 }
 
-// Holds the control `key` down while the dealership's cursor moves, and lets go: the cursor
-// goes on by the game's key repeat while held, and stands at the release.
+// Holds a control down until the dealership's cursor has gone three rows on by the game's key
+// repeat (however long a loaded machine takes), and lets go: the cursor then stands.
 async function holdInDealership(page, hold, release, what) {
   const start = await settledRow(page);
   await hold();
   const rows = [];
-  for (let i = 0; i < 12; i++) rows.push(await dealershipRow(page));
+  for (const until = Date.now() + 3 * kPictureTimeoutMs; Date.now() < until; ) {
+    rows.push(await dealershipRow(page));
+    if (rows.at(-1) >= start + 3) break;
+  }
   await release();
   const atRelease = await settledRow(page);
   await page.waitForTimeout(1000);
   const after = await dealershipRow(page);
-  const moves = atRelease - start;
   const steady = rows.every((r, i) => i === 0 || r >= rows[i - 1]);
-  if (moves >= 3 && steady && after === atRelease) {
+  if (atRelease >= start + 3 && steady && after === atRelease) {
     ok(`${what}: the dealership's cursor went from row ${start} to ${atRelease} and stopped`);
   } else {
     fail(`${what}: the cursor went from row ${start} through [${rows}] to ${atRelease}, then ${after}`);
