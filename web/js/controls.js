@@ -106,8 +106,7 @@ Kiihdytys.controls = (function () {
     bindScreen(document.getElementById("screen"));
 
     toggle = document.getElementById("controls");
-    const kept = k.storage.setting(kSetting);
-    show(kept ? kept === "on" : matchMedia("(pointer: coarse)").matches);
+    show(shown());
     // A touch on a device that did not say it had touch: the controls come, unless the player
     // has chosen.
     window.addEventListener("pointerdown", (e) => {
@@ -122,6 +121,10 @@ Kiihdytys.controls = (function () {
       });
     }
   }
+
+  // Laid out before the game has loaded, so the screen does not jump when it starts.
+  const kept = k.storage.setting(kSetting);
+  show(kept ? kept === "on" : matchMedia("(pointer: coarse)").matches);
 
   return { open, shown };
 })();
