@@ -267,7 +267,7 @@ ScreenId won(career::Session& s) {
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   if (g.stake > 4500) {
     ++g.shortTitles;
-    championship_screen(s);  // its picture stays while the last key is awaited
+    show_championship(s);  // its picture stays while the last key is awaited
   }
   g.promoText = wait_for_key(m);
   return game::back_to_garage(g);
