@@ -8,6 +8,10 @@ namespace kiihdytys::career {
 
 using platform::Text;
 
+// The garage marker (markerY) on the garage's first entry, "Paranna ulkonakoa": where every
+// shop and race hands back to the garage.
+inline constexpr std::int16_t kGarageFirstMarker = 45;
+
 // The one record of a career. Integer fields are signed 16-bit, reals single precision (every
 // store rounds), texts code page 437 bytes; all start at 0 or empty.
 struct GameState {

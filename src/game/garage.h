@@ -5,7 +5,7 @@
 namespace kiihdytys::game {
 
 // The garage menu's marker positions, top to bottom.
-inline constexpr std::int16_t kMarkerLooks = 45;
+inline constexpr std::int16_t kMarkerLooks = career::kGarageFirstMarker;
 inline constexpr std::int16_t kMarkerFuel = 60;
 inline constexpr std::int16_t kMarkerSponsors = 75;
 inline constexpr std::int16_t kMarkerPaint = 90;
