@@ -49,10 +49,11 @@ std::string check_window_size(const std::string& text, int* width, int* height) 
   if (wError != std::errc{} || hError != std::errc{} || wEnd != begin + x || hEnd != end) {
     return malformed;
   }
-  if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindowSide || h > kMaxWindowSide) {
-    return "the window must be " + std::to_string(kMinWindowWidth) + "x" +
-           std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowSide) + "x" +
-           std::to_string(kMaxWindowSide) + ", not " + text;
+  if (w < platform::kSmallestWindowWidth || h < platform::kSmallestWindowHeight ||
+      w > kMaxWindowSide || h > kMaxWindowSide) {
+    return "the window must be " + std::to_string(platform::kSmallestWindowWidth) + "x" +
+           std::to_string(platform::kSmallestWindowHeight) + " to " +
+           std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide) + ", not " + text;
   }
   if (width) *width = w;
   if (height) *height = h;

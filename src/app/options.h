@@ -20,9 +20,7 @@ struct PortOptions {
   careers::CareerOptions careers;
 };
 
-// The window sizes --window accepts: anything smaller shows nothing readable.
-inline constexpr int kMinWindowWidth = 160;
-inline constexpr int kMinWindowHeight = 100;
+// The largest window side --window and the settings file take.
 inline constexpr int kMaxWindowSide = 16384;
 
 // The outcome of reading the command line: either options to start the game with, or an exit

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_options.h"
 
 namespace kiihdytys::platform {
 
@@ -54,16 +55,16 @@ bool PortKeys::take(const SDL_KeyboardEvent& key, const Screen* screen, SDL_Wind
       const auto path =
           save_screenshot(screen->pixels(), screenshot_folder(), std::time(nullptr), error);
       if (path) {
-        say(window, std::string(kTitle) + " - kuva tallennettu: " + path->string());
+        say(window, std::string(kWindowTitle) + " - kuva tallennettu: " + path->string());
       } else {
         std::fprintf(stderr, "kiihdytys: kuvaa ei voitu tallentaa: %s\n", error.c_str());
-        say(window, std::string(kTitle) + " - kuvaa ei voitu tallentaa");
+        say(window, std::string(kWindowTitle) + " - kuvaa ei voitu tallentaa");
       }
       break;
     }
     case PortKey::Mute:
       muted_ = !muted_;
-      say(window, std::string(kTitle) + (muted_ ? " - ääni pois" : " - ääni päällä"));
+      say(window, std::string(kWindowTitle) + (muted_ ? " - ääni pois" : " - ääni päällä"));
       break;
     case PortKey::Pause:
       pauseWanted_ = true;

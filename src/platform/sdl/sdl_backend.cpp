@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/caret.h"
@@ -30,8 +31,8 @@ constexpr Nanos kBehindPresentInterval = 100 * kNanosPerMs;
 // While the game stands, the window's events are waited for at most this long at a time.
 constexpr int kPausedWaitMs = 100;
 
-constexpr char kTitle[] = "kiihdytys";
 constexpr char kPausedTitle[] = "kiihdytys - tauko";
+static_assert(std::string_view(kPausedTitle).starts_with(kWindowTitle));
 
 void report_no_display(std::string reason) {
   std::replace(reason.begin(), reason.end(), '\n', ' ');
@@ -127,8 +128,8 @@ bool SdlBackend::Impl::open() {
   // processor time too). The player may still ask for one with SDL_RENDER_DRIVER.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_APP_NAME, "kiihdytys");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kiihdytys");
+  SDL_SetHint(SDL_HINT_APP_NAME, kWindowTitle);
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kWindowTitle);
 
   std::string failure;
   bool windowUp = false;
@@ -190,7 +191,7 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
 bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
-  input.tick_title(presenter.window(), input.standing() ? kPausedTitle : kTitle);
+  input.tick_title(presenter.window(), input.standing() ? kPausedTitle : kWindowTitle);
   return input.quit();
 }
 
@@ -240,7 +241,7 @@ void SdlBackend::Impl::hold(Machine& machine) {
     input.tick_title(presenter.window(), kPausedTitle);
     if (presenter.dirty() && input.shown_on_screen()) present(machine);
   }
-  SDL_SetWindowTitle(presenter.window(), kTitle);
+  SDL_SetWindowTitle(presenter.window(), kWindowTitle);
   if (sounding) audio.open();
   const Nanos wall = now();
   // No catching up: the game goes on from where it stood.
@@ -306,7 +307,7 @@ void SdlBackend::Impl::linger(Machine& machine) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, 100)) continue;
     handle_event(event, nullptr);
-    input.tick_title(presenter.window(), kTitle);
+    input.tick_title(presenter.window(), kWindowTitle);
     if (input.quit()) return;
     if (SdlInput::ends_linger(event)) return;
     if (presenter.dirty()) present(machine);
