@@ -71,10 +71,6 @@ std::string one_line(std::string text) {
 
 }  // namespace
 
-const char* key_help() {
-  return kKeyHelp;
-}
-
 ParsedOptions parse_options(int argc, const char* const* argv) {
   CLI::App app{"A drag-racing career game in Finnish.", "kiihdytys"};
   app.footer(kKeyHelp);
@@ -107,12 +103,6 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
   // The kept careers.
   PortOptions given;
   const auto careersParsed = careers::add_career_options(app, given.careers);
-  // Shown as the manual names them, within a terminal's width.
-  app.get_option("--continue")
-      ->type_name("[NAME]")
-      ->description(
-          "Take up the most recent career, or the one\nnamed (its file or its driver's name)");
-  app.get_option("--state-dir")->type_name("DIR");
 
   // An option given twice counts the last time.
   for (CLI::Option* option : app.get_options()) {

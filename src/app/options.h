@@ -40,7 +40,4 @@ ParsedOptions parse_options(int argc, const char* const* argv);
 // The file's settings with the command line's values put over them.
 platform::SdlOptions apply_options(platform::SdlOptions base, const PortOptions& given);
 
-// The keys of every screen, as --help prints them.
-const char* key_help();
-
 }  // namespace kiihdytys::app
