@@ -217,13 +217,6 @@ bool start_lights(platform::Machine& m, std::int16_t& count) {
   return true;
 }
 
-platform::Text wait_for_key(platform::Machine& m) {
-  for (;;) {
-    platform::Text key = m.poll_key();
-    if (!key.empty()) return key;
-  }
-}
-
 enum class Outcome { Racing, Won, Lost, Level };
 
 Outcome outcome(const GameState& g) {
@@ -269,7 +262,7 @@ ScreenId won(career::Session& s) {
     ++g.shortTitles;
     show_championship(s);  // its picture stays while the last key is awaited
   }
-  g.promoText = wait_for_key(m);
+  g.promoText = m.poll_until_key();
   return game::back_to_garage(g);
 }
 
@@ -281,7 +274,7 @@ ScreenId level(GameState& g, platform::Machine& m) {
   m.print_text(" ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   career::change_money(g, static_cast<int>(std::floor(static_cast<float>(g.stake) / 2.0f)));
-  g.promoText = wait_for_key(m);
+  g.promoText = m.poll_until_key();
   return game::back_to_garage(g);
 }
 
@@ -291,7 +284,7 @@ ScreenId lost(GameState& g, platform::Machine& m) {
   m.print_number(g.stake, false);
   m.print_text("mk     ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
-  wait_for_key(m);
+  m.poll_until_key();
   career::change_money(g, -g.stake);
   return game::back_to_garage(g);
 }
@@ -417,7 +410,7 @@ ScreenId false_start(career::Session& s) {
   m.print_number(g.stake, false);
   m.print_text("mk ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
-  wait_for_key(m);
+  m.poll_until_key();
   career::change_money(g, -g.stake);
   return game::back_to_garage(g);
 }
