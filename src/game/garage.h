@@ -27,7 +27,4 @@ career::ScreenId garage_screen(career::Session& s);
 // them, in the current colour.
 void print_part_levels(const career::GameState& g, platform::Machine& m);
 
-// The action of Space in the garage, by the marker's position.
-career::ScreenId garage_choose(career::Session& s);
-
 }  // namespace kiihdytys::game

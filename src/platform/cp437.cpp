@@ -42,11 +42,12 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
+// The Unicode code point that a code page 437 byte draws.
 char32_t cp437_code_point(unsigned char byte) {
   return byte < 128 ? char32_t{byte} : kUpperHalf[byte - 128u];
 }
+
+}  // namespace
 
 Text utf8_to_cp437(std::string_view utf8) {
   Text out;

@@ -289,6 +289,21 @@ ScreenId lost(GameState& g, platform::Machine& m) {
   return game::back_to_garage(g);
 }
 
+// A key while the lights were red: the stake is lost.
+ScreenId false_start(career::Session& s) {
+  GameState& g = s.state;
+  platform::Machine& m = s.machine;
+  // The key that jumped the lights has been taken; the result waits for a new one.
+  result_heading(m, 4, " Otit varas lahdon!!! ");
+  m.print_text(" Havisit ", false);
+  m.print_number(g.stake, false);
+  m.print_text("mk ", true);
+  print_at(m, 3, 27, "  ----- Seiko -----   ");
+  m.poll_until_key();
+  career::change_money(g, -g.stake);
+  return game::back_to_garage(g);
+}
+
 }  // namespace
 
 // The count runs on from band to band, and every band draws at least one figure. A crowd
@@ -399,20 +414,6 @@ ScreenId short_race(career::Session& s) {
     graphics::draw_rival_car(g, m);
     pace_delay(m, leadPos);
   }
-}
-
-ScreenId false_start(career::Session& s) {
-  GameState& g = s.state;
-  platform::Machine& m = s.machine;
-  // The key that jumped the lights has been taken; the result waits for a new one.
-  result_heading(m, 4, " Otit varas lahdon!!! ");
-  m.print_text(" Havisit ", false);
-  m.print_number(g.stake, false);
-  m.print_text("mk ", true);
-  print_at(m, 3, 27, "  ----- Seiko -----   ");
-  m.poll_until_key();
-  career::change_money(g, -g.stake);
-  return game::back_to_garage(g);
 }
 
 }  // namespace kiihdytys::racing
