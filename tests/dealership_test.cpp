@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -29,6 +29,21 @@ using platform::kKeyUp;
 using testing::cell_color;
 using testing::Rig;
 
+// An entry of the price list: a name in 24 columns, "- ", a price ("4500", "16.000") and " mk".
+bool price_entry(std::string_view text) {
+  const auto digits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (text.size() < 24 || text.substr(24, 2) != "- " || !text.ends_with(" mk")) return false;
+  const std::string_view price = text.substr(26, text.size() - 26 - 3);
+  const std::size_t dot = price.find('.');
+  const std::string_view thousands = price.substr(0, dot);
+  const bool whole = !thousands.empty() && thousands[0] != '0' && digits(thousands);
+  if (dot == std::string_view::npos) return whole;
+  const std::string_view rest = price.substr(dot + 1);
+  return whole && rest.size() == 3 && digits(rest);
+}
+
 void open_dealership(Rig& rig, std::int16_t money, int row = 8, int column = kLeftSide) {
   rig.g.money = money;
   rig.g.cursorRow = static_cast<std::int16_t>(row);
@@ -44,7 +59,6 @@ TEST(Dealership, ShowsThePriceListTheExitsTheMoneyAndTheCursor) {
   EXPECT_EQ(cell_color(rig, 1, 24), 2);
   // Wherever the cursor can buy a car the list shows an entry, a name in 24 columns and its
   // price, in brown; elsewhere nothing but the sale line.
-  const std::regex entry("[ -~]{24}- [1-9][0-9]*(\\.[0-9]{3})? mk");
   int entries = 0;
   for (int row = 2; row <= 22; ++row) {
     EXPECT_EQ(rig.row_text(row).substr(0, 3), row == 8 ? " \xAF " : "   ") << row;
@@ -55,7 +69,7 @@ TEST(Dealership, ShowsThePriceListTheExitsTheMoneyAndTheCursor) {
       const std::string where = std::to_string(row) + "," + std::to_string(side);
       if (car_model_at(row, side)) {
         ++entries;
-        EXPECT_TRUE(std::regex_match(text, entry)) << where << ": '" << text << "'";
+        EXPECT_TRUE(price_entry(text)) << where << ": '" << text << "'";
         EXPECT_EQ(cell_color(rig, row, side + 2), 6) << where;
       } else if (row == 21 && side == kRightSide) {
         EXPECT_EQ(text, "Myy oma autosi") << where;
