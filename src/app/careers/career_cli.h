@@ -13,14 +13,11 @@ namespace kiihdytys::careers {
 
 template <typename App>
 std::function<void()> add_career_options(App& app, CareerOptions& o) {
-  // Shown as the manual names them, within a terminal's width.
-  app.add_flag("--careers", o.list, "List the kept careers and exit");
-  auto* going_on = app.add_option("--continue", o.continueName,
-                                  "Take up the most recent career, or the one\nnamed (its file "
-                                  "or its driver's name)")
-                       ->type_name("[NAME]")
-                       ->expected(0, 1);
-  app.add_option("--state-dir", o.stateDir, "Keep the careers in this folder")->type_name("DIR");
+  // What they do is said in --help's own text (app/messages.cpp), their values' names by the
+  // game's parser.
+  app.add_flag("--careers", o.list);
+  auto* going_on = app.add_option("--continue", o.continueName)->expected(0, 1);
+  app.add_option("--state-dir", o.stateDir);
   return [&o, going_on] { o.continueCareer = going_on->count() > 0; };
 }
 
