@@ -20,9 +20,9 @@ struct GameState {
   // The name typed on the title screen ("Pelaaja1" when nothing was typed); the short race and
   // the championship print it.
   Text playerName;
-  // Cash in mk, 10000 at the start. Every change goes through change_money, which holds it at
-  // -32768..32767; it can be negative (a lost long race takes twice the stake the entry looked
-  // at).
+  // Cash in mk, 10000 at the start. Every change in play goes through change_money, which holds
+  // it in -32768..32767; it can be negative (a lost long race takes twice the stake the entry
+  // looked at).
   std::int16_t money = 0;
   // Litres in the tank: 40 at the start, 10 after buying or selling a car; the garage sells
   // fuel while it holds less than 60, and each garage visit cuts it to whole litres and lifts a
