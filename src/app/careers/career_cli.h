@@ -13,8 +13,7 @@ namespace kiihdytys::careers {
 
 template <typename App>
 std::function<void()> add_career_options(App& app, CareerOptions& o) {
-  // What they do is said in --help's own text (app/messages.cpp), their values' names by the
-  // game's parser.
+  // What they do is said in the game's help, in the player's language (app/messages.cpp).
   app.add_flag("--careers", o.list);
   auto* going_on = app.add_option("--continue", o.continueName)->expected(0, 1);
   app.add_option("--state-dir", o.stateDir);
