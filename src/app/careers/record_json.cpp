@@ -9,6 +9,7 @@
 #include "app/careers/safe_files.h"
 #include "career/state_fields.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace kiihdytys::careers {
 
@@ -143,29 +144,24 @@ bool text_of(const std::string& utf8, Text& out) {
   static const std::map<char32_t, char> upper = [] {
     std::map<char32_t, char> m;
     for (int b = 128; b < 256; ++b) {
-      m.emplace(platform::cp437_code_point(static_cast<unsigned char>(b)), static_cast<char>(b));
+      const char byte = static_cast<char>(b);
+      const std::string drawn = platform::cp437_to_utf8(std::string_view(&byte, 1));
+      if (const auto c = platform::utf8_front(drawn)) m.emplace(c->codePoint, byte);
     }
     return m;
   }();
   out.clear();
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const auto c = platform::utf8_front(rest);
+    if (!c) return false;
+    if (c->codePoint < 0x80) {
+      out += static_cast<char>(c->codePoint);
+    } else {
+      const auto it = upper.find(c->codePoint);
+      if (it == upper.end()) return false;
+      out += it->second;
     }
-    // The parser has checked the UTF-8; only the length is taken from the lead byte.
-    const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (i + n > utf8.size()) return false;
-    char32_t cp = lead & (n == 2 ? 0x1Fu : n == 3 ? 0x0Fu : 0x07u);
-    for (std::size_t k = 1; k < n; ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    }
-    const auto it = upper.find(cp);
-    if (it == upper.end()) return false;
-    out += it->second;
-    i += n;
+    rest.remove_prefix(c->length);
   }
   return true;
 }

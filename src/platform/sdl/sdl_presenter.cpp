@@ -5,14 +5,7 @@
 #include "platform/caret.h"
 
 namespace kiihdytys::platform {
-namespace {
-
-constexpr char kTitle[] = "kiihdytys";
-// The smallest window the picture is shown in.
-constexpr int kMinimumWidth = 160;
-constexpr int kMinimumHeight = 120;
-
-}  // namespace
+namespace {}  // namespace
 
 void SdlPresenter::close() {
   scaler_.forget();
@@ -30,11 +23,11 @@ bool SdlPresenter::open(const SdlOptions& options, std::string& failure) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1024, 768};
   usable_ = {usable.w, usable.h};
   const Size size = fitted_window_size({options.windowWidth, options.windowHeight}, usable.w,
-                                       usable.h, {kMinimumWidth, kMinimumHeight});
+                                       usable.h, {kSmallestWindowWidth, kSmallestWindowHeight});
   windowedWidth_ = size.width;
   windowedHeight_ = size.height;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height,
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_) {
@@ -45,7 +38,7 @@ bool SdlPresenter::open(const SdlOptions& options, std::string& failure) {
     failure = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  SDL_SetWindowMinimumSize(window_, kSmallestWindowWidth, kSmallestWindowHeight);
   show_icon();
   create_texture();
   if (!texture_) {
@@ -127,7 +120,8 @@ Size SdlPresenter::windowed_size() const {
   }
   // Remembered no larger than the display can show, whatever the window system allowed.
   if (size.width <= 0 || size.height <= 0) return size;
-  return fitted_window_size(size, usable_.width, usable_.height, {kMinimumWidth, kMinimumHeight});
+  return fitted_window_size(size, usable_.width, usable_.height,
+                            {kSmallestWindowWidth, kSmallestWindowHeight});
 }
 
 bool SdlPresenter::present(const Picture& picture) {
