@@ -13,7 +13,7 @@
 #include "platform/screen.h"
 #include "support/monkey.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,4 +157,4 @@ INSTANTIATE_TEST_SUITE_P(Scripts, KeptCareerGoesOn, ::testing::ValuesIn(cases())
                          });
 
 }  // namespace
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -30,7 +30,7 @@
 #include "app/careers/safe_files.h"
 #include "support/faulty_folder.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 namespace fs = std::filesystem;
@@ -781,4 +781,4 @@ TEST(CareerOptionsFromArguments, TheSameThroughCli11) {
 #endif
 
 }  // namespace
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

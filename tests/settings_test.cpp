@@ -206,8 +206,8 @@ TEST_F(SettingsFiles, AWriteThatFailsMidwayLeavesTheOldFile) {
   const auto first = options(true, 1280, 800, Scale::Nearest, true);
   ASSERT_EQ(save_settings(dir_ / "kiihdytys.ini", first), "");
   std::string why;
-  careers::FaultyFolder full(careers::open_folder(dir_.string(), why),
-                             careers::FaultyFolder::Step::write, ENOSPC);
+  keeping::FaultyFolder full(keeping::open_folder(dir_.string(), why),
+                             keeping::FaultyFolder::Step::write, ENOSPC);
   const std::string failed =
       save_settings(full, "kiihdytys.ini", options(false, 640, 480, Scale::Sharp, false));
   EXPECT_EQ(failed, "kiihdytys: cannot save the settings in " + (dir_ / "kiihdytys.ini").string() +

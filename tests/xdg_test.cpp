@@ -66,7 +66,7 @@ TEST(XdgFolders, ARelativeValueCountsAsUnsetEverywhere) {
       Environment::put(v, c.xdg);
     }
     std::string why;
-    EXPECT_EQ(careers::careers_folder(careers::CareerOptions{}, why), c.careers);
+    EXPECT_EQ(keeping::careers_folder(keeping::CareerOptions{}, why), c.careers);
     const auto settings = app::settings_path();
     EXPECT_EQ(settings ? settings->string() : std::string(), c.settings);
     EXPECT_EQ(platform::screenshot_folder(), fs::path(c.pictures));

@@ -23,13 +23,13 @@ void warn(const std::string& line) {
 
 int main(int argc, char** argv) {
   namespace app = kiihdytys::app;
-  namespace careers = kiihdytys::careers;
+  namespace keeping = kiihdytys::keeping;
   const app::Messages words(app::language_from_environment());
   // The command line is read before any window opens, so a bad one costs nothing.
   const auto parsed = app::parse_options(argc, argv, words);
   if (!parsed) return app::report(parsed.stop());
-  const careers::CareerOptions& options = parsed->careers;
-  careers::CareerKeeper keeper(options, warn, careers::wall_clock, words.language());
+  const keeping::CareerOptions& options = parsed->careers;
+  keeping::CareerKeeper keeper(options, warn, keeping::wall_clock, words.language());
   if (options.list) {
     keeper.print_list(std::cout);
     return 0;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (!backend.open()) return 1;
   const kiihdytys::platform::SdlOptions opened = backend.current_options();
   kiihdytys::platform::Machine machine(backend);
-  const auto last = careers::play_kept(machine, keeper, options);
+  const auto last = keeping::play_kept(machine, keeper, options);
   if (last == kiihdytys::career::ScreenId::completion_screen) backend.linger(machine);
 
   // What the player changed in the window is how the next run starts.

@@ -22,7 +22,7 @@ struct PortOptions {
   std::optional<bool> mute;
   bool resetSettings = false;  // --reset-settings: the file's settings back to the defaults
   // --careers, --continue [NAME], --state-dir DIR.
-  careers::CareerOptions careers;
+  keeping::CareerOptions careers;
 };
 
 // The largest window side --window and the settings file take (the smallest window is

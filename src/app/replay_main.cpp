@@ -17,13 +17,13 @@
 namespace {
 
 namespace app = kiihdytys::app;
-namespace careers = kiihdytys::careers;
+namespace keeping = kiihdytys::keeping;
 namespace fs = std::filesystem;
 
 constexpr int kUsageError = 2;
 
 struct Command {
-  careers::CareerOptions options;
+  keeping::CareerOptions options;
   std::string out;  // --out DIR: where the outputs go, else the current folder
   std::string path;
 };
@@ -40,7 +40,7 @@ app::Result<Command> read_command_line(int argc, char** argv) {
       break;
     }
   }
-  if (!careers::take_career_options(args, c.options, why) || args.size() != 1 || c.options.list ||
+  if (!keeping::take_career_options(args, c.options, why) || args.size() != 1 || c.options.list ||
       c.options.continueCareer) {
     const std::string usage = "usage: kiihdytys-replay [--state-dir DIR] [--out DIR] SCRIPT\n";
     return app::Stop{kUsageError, why.empty() ? usage : "kiihdytys-replay: " + why + "\n" + usage};
@@ -50,13 +50,13 @@ app::Result<Command> read_command_line(int argc, char** argv) {
 }
 
 app::Result<kiihdytys::replay::Script> read_script(const Command& command) {
-  const std::string shown = careers::cut_for_message(command.path);
+  const std::string shown = keeping::cut_for_message(command.path);
   std::string text;
   if (const int e =
-          careers::read_bounded(AT_FDCWD, command.path, careers::kScriptFileCap, false, text);
+          keeping::read_bounded(AT_FDCWD, command.path, keeping::kScriptFileCap, false, text);
       e != 0) {
     return app::Stop{kUsageError, "kiihdytys-replay: cannot read " + shown + " (" +
-                                      careers::read_fault_text(e, careers::kScriptFileCap) + ")"};
+                                      keeping::read_fault_text(e, keeping::kScriptFileCap) + ")"};
   }
   std::string why;
   auto script = kiihdytys::replay::parse_script(text, why);
@@ -77,14 +77,14 @@ app::Result<kiihdytys::replay::Script> read_script(const Command& command) {
 int main(int argc, char** argv) {
   const auto command = read_command_line(argc, argv);
   if (!command) return app::report(command.stop());
-  const careers::CareerOptions& options = command->options;
+  const keeping::CareerOptions& options = command->options;
   const auto script = read_script(*command);
   if (!script) return app::report(script.stop());
-  std::unique_ptr<careers::CareerKeeper> keeper;
+  std::unique_ptr<keeping::CareerKeeper> keeper;
   std::function<void(const kiihdytys::career::Snapshot&)> keep;
   std::function<void(const std::string&, std::int64_t)> continued;
   if (!options.stateDir.empty()) {
-    keeper = std::make_unique<careers::CareerKeeper>(
+    keeper = std::make_unique<keeping::CareerKeeper>(
         options, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     keep = [&keeper](const kiihdytys::career::Snapshot& s) { keeper->keep(s); };
     // As the game's --continue does: the career goes on under its own name.
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   std::cout << outcome.stateJson;
   if (outcome.exitStatus != 0) {
     return app::report(
-        {outcome.exitStatus, careers::cut_for_message(command->path) + ": " + outcome.error});
+        {outcome.exitStatus, keeping::cut_for_message(command->path) + ": " + outcome.error});
   }
   return outcome.exitStatus;
 }

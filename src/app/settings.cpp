@@ -90,7 +90,7 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
     const std::string_view value = trim(line.substr(equals + 1));
     if (key == "fullscreen@window" || key == "mute@sound") {
       const auto b = parse_bool(value);
-      if (!b) return bad("expected true or false, not '" + careers::cut_for_message(value) + "'");
+      if (!b) return bad("expected true or false, not '" + keeping::cut_for_message(value) + "'");
       (key == "mute@sound" ? options.mute : options.fullscreen) = *b;
     } else if (key == "width@window" || key == "height@window") {
       const auto n = parse_int(value);
@@ -99,7 +99,7 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
       // 0 is the default size for the display.
       if (!n || (*n != 0 && (*n < least || *n > kMaxWindowSide))) {
         return bad("expected 0 or " + std::to_string(least) + " to " +
-                   std::to_string(kMaxWindowSide) + ", not '" + careers::cut_for_message(value) +
+                   std::to_string(kMaxWindowSide) + ", not '" + keeping::cut_for_message(value) +
                    "'");
       }
       (key == "width@window" ? options.windowWidth : options.windowHeight) = *n;
@@ -110,7 +110,7 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
       } else if (value == "nearest") {
         options.scale = SdlOptions::Scale::Nearest;
       } else {
-        return bad("expected sharp or nearest, not '" + careers::cut_for_message(value) + "'");
+        return bad("expected sharp or nearest, not '" + keeping::cut_for_message(value) + "'");
       }
     }
   }
@@ -125,12 +125,12 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
 LoadedSettings load_settings(const fs::path& file) {
   std::string text;
   if (const int e =
-          careers::read_bounded(AT_FDCWD, file.string(), careers::kSettingsFileCap, false, text);
+          keeping::read_bounded(AT_FDCWD, file.string(), keeping::kSettingsFileCap, false, text);
       e != 0) {
     if (e == ENOENT || e == ENOTDIR) return {};
     return {{},
             "kiihdytys: cannot read " + file.string() + " (" +
-                careers::read_fault_text(e, careers::kSettingsFileCap) +
+                keeping::read_fault_text(e, keeping::kSettingsFileCap) +
                 "); using the default settings"};
   }
   std::string error;
@@ -141,10 +141,10 @@ LoadedSettings load_settings(const fs::path& file) {
   return {*options, {}};
 }
 
-std::string save_settings(careers::Folder& folder, const std::string& name,
+std::string save_settings(keeping::Folder& folder, const std::string& name,
                           const SdlOptions& options) {
   std::string what;
-  if (const int e = careers::replace_whole(folder, name, settings_text(options), what); e != 0) {
+  if (const int e = keeping::replace_whole(folder, name, settings_text(options), what); e != 0) {
     return "kiihdytys: cannot save the settings in " + folder.path() + "/" + name + ": " + what +
            ": " + std::strerror(e);
   }
@@ -153,7 +153,7 @@ std::string save_settings(careers::Folder& folder, const std::string& name,
 
 std::string save_settings(const fs::path& file, const SdlOptions& options) {
   std::string why;
-  const auto folder = careers::open_folder(
+  const auto folder = keeping::open_folder(
       file.has_parent_path() ? file.parent_path().string() : std::string("."), why);
   if (!folder) return "kiihdytys: cannot save the settings in " + file.string() + ": " + why;
   return save_settings(*folder, file.filename().string(), options);

@@ -23,7 +23,7 @@ namespace kiihdytys::app {
 
 // $XDG_CONFIG_HOME/kiihdytys/kiihdytys.ini, or ~/.config/kiihdytys/kiihdytys.ini when
 // XDG_CONFIG_HOME is unset, empty or relative (as the XDG rules say); nothing without either
-// (careers::xdg_folder).
+// (keeping::xdg_folder).
 std::optional<std::filesystem::path> settings_path();
 
 struct LoadedSettings {
@@ -46,8 +46,8 @@ std::optional<platform::SdlOptions> parse_settings(const std::string& text, std:
 // happens midway: a temporary file in the same folder, flushed to disk, then renamed over the
 // old. Creates the folder if needed. Returns an empty string, or one line saying what failed.
 std::string save_settings(const std::filesystem::path& file, const platform::SdlOptions& options);
-// The same into a folder given (careers::replace_whole, the careers' own durable write).
-std::string save_settings(careers::Folder& folder, const std::string& name,
+// The same into a folder given (keeping::replace_whole, the careers' own durable write).
+std::string save_settings(keeping::Folder& folder, const std::string& name,
                           const platform::SdlOptions& options);
 
 }  // namespace kiihdytys::app

@@ -14,10 +14,10 @@
 
 namespace {
 
-namespace careers = kiihdytys::careers;
+namespace keeping = kiihdytys::keeping;
 namespace platform = kiihdytys::platform;
 
-class PageStorage : public careers::KeyValues {
+class PageStorage : public keeping::KeyValues {
  public:
   std::optional<std::string> get(const std::string& key) override {
     return platform::page_storage_get(key);
@@ -39,13 +39,13 @@ int main() {
   PageStorage storage;
   // What the keeper has to say (a career set aside, the storage full, another tab playing the
   // career) goes to the line under the screen, and to the console.
-  careers::CareerKeeper keeper(
-      careers::key_value_folder(storage, "kiihdytys/careers/"),
+  keeping::CareerKeeper keeper(
+      keeping::key_value_folder(storage, "kiihdytys/careers/"),
       [](const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
         platform::page_warning(line);
       },
-      careers::wall_clock,
+      keeping::wall_clock,
       platform::page_finnish() ? kiihdytys::app::Language::finnish
                                : kiihdytys::app::Language::english);
   platform::page_show_continue(keeper.can_take_up());

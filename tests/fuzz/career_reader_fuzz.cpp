@@ -8,14 +8,14 @@
 #include "app/careers/kept_career.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  namespace careers = kiihdytys::careers;
+  namespace keeping = kiihdytys::keeping;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string why;
-  const auto k = careers::read_kept_career(text, why);
+  const auto k = keeping::read_kept_career(text, why);
   if (!k) return 0;
-  const std::string written = careers::kept_career_json(*k);
-  const auto again = careers::read_kept_career(written, why);
-  if (!again || careers::kept_career_json(*again) != written) {
+  const std::string written = keeping::kept_career_json(*k);
+  const auto again = keeping::read_kept_career(written, why);
+  if (!again || keeping::kept_career_json(*again) != written) {
     std::fprintf(stderr, "a career read from the input does not read back as written: %s\n",
                  why.c_str());
     std::abort();

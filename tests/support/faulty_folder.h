@@ -9,7 +9,7 @@
 
 #include "app/careers/folder.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // The real folder, with one step made to fail as a full or read-only disk, or a dying one,
 // makes it fail.
@@ -84,4 +84,4 @@ class FaultyFolder : public Folder {
   std::size_t writtenSoFar_ = 0;
 };
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -191,9 +191,9 @@ void CareerChecker::settle_money(const career::Session& s) {
 
 std::optional<std::string> round_trip_fault(const career::Snapshot& s, bool extremes) {
   // Wall-clock times of their own, so that they cannot hide a field that does not come back.
-  const careers::KeptCareer kept{s, 1766577600, 1766577661};
+  const keeping::KeptCareer kept{s, 1766577600, 1766577661};
   std::string why;
-  const auto back = careers::read_kept_career(careers::kept_career_json(kept), why);
+  const auto back = keeping::read_kept_career(keeping::kept_career_json(kept), why);
   if (!back) {
     const bool outsideRanges = why.find(", outside ") != std::string::npos ||
                                why.find("not a finite") != std::string::npos ||

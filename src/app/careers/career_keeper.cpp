@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/xdg.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 // An option's value: after '=' in the same argument, or the next argument.
@@ -234,4 +234,4 @@ void CareerKeeper::keep(const career::Snapshot& s) {
   store_->keep(stem_, KeptCareer{s, startedAt_, now});
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -9,7 +9,7 @@
 #include "app/messages.h"
 #include "career/session.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // The kept careers' part of the command line.
 struct CareerOptions {
@@ -89,4 +89,4 @@ class CareerKeeper {
 career::ScreenId play_kept(platform::Machine& machine, CareerKeeper& keeper,
                            const CareerOptions& options);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

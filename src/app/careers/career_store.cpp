@@ -12,7 +12,7 @@
 #include "app/careers/safe_files.h"
 #include "platform/utf8.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 constexpr std::size_t kLongestNamePart = 40;
@@ -234,4 +234,4 @@ std::vector<CareerEntry> CareerStore::list(Reading reading) {
   return out;
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -10,7 +10,7 @@
 #include "app/careers/folder.h"
 #include "app/careers/kept_career.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // One line for the player, on stderr in the game.
 using Warn = std::function<void(const std::string&)>;
@@ -75,4 +75,4 @@ class CareerStore {
   bool warned_ = false;
 };
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

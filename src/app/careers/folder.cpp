@@ -11,7 +11,7 @@
 
 #include "app/careers/safe_files.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 class PosixFolder : public Folder {
@@ -152,4 +152,4 @@ std::unique_ptr<Folder> open_folder_inside(const std::string& base, const std::s
   return std::make_unique<PosixFolder>(dir, path);
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

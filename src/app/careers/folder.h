@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // One folder of files, reached only by names inside it (never a path, never through a link):
 // what the kept careers need of the file system, so that a test can make any step fail.
@@ -50,4 +50,4 @@ std::unique_ptr<Folder> open_folder(const std::string& path, std::string& why);
 std::unique_ptr<Folder> open_folder_inside(const std::string& base, const std::string& inside,
                                            std::string& why);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

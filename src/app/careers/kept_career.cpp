@@ -2,7 +2,7 @@
 
 #include "app/careers/record_json.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 constexpr std::string_view kFormatName = "kiihdytys-career";
@@ -131,4 +131,4 @@ std::optional<KeptCareer> read_kept_career(std::string_view text, std::string& w
   return k;
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -7,7 +7,7 @@
 
 #include "career/snapshot.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // The format's version: a file of another version is not read.
 inline constexpr int kCareerFormatVersion = 1;
@@ -31,4 +31,4 @@ std::string kept_career_json(const KeptCareer& k);
 std::optional<KeptCareer> read_kept_career(std::string_view text, std::string& why,
                                            bool* newer = nullptr);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -4,7 +4,7 @@
 
 #include "app/careers/safe_files.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 class KeyValueFolder : public Folder {
@@ -89,4 +89,4 @@ std::unique_ptr<Folder> key_value_folder(KeyValues& store, std::string prefix) {
   return std::make_unique<KeyValueFolder>(store, std::move(prefix));
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

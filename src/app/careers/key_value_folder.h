@@ -8,7 +8,7 @@
 
 #include "app/careers/folder.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // A store of texts by key, such as a browser's localStorage.
 class KeyValues {
@@ -29,4 +29,4 @@ class KeyValues {
 // entry is read as a file of at most 1 MiB; a lock is the store's.
 std::unique_ptr<Folder> key_value_folder(KeyValues& store, std::string prefix);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -11,7 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 using career::GameState;
 using career::StateField;
@@ -282,4 +282,4 @@ std::string write_json(const Json& j) {
   return out + "\n";
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -6,7 +6,7 @@
 
 #include "career/game_state.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // Objects keep their members in the order written, as the record lists its fields.
 using Json = nlohmann::ordered_json;
@@ -44,4 +44,4 @@ std::string real_text(float v);
 // A real stored in the object is written in the fewest digits of its single-precision value.
 std::string write_json(const Json& j);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 int read_bounded(int dir, const std::string& name, std::size_t cap, bool noLinks,
                  std::string& text) {
@@ -118,4 +118,4 @@ std::string cut_for_message(std::string_view value, std::size_t most) {
   return std::string(value.substr(0, end)) + "…";
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -6,7 +6,7 @@
 
 #include "app/careers/folder.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // How much the port reads of a file from outside, at most.
 inline constexpr std::size_t kCareerFileCap = std::size_t{1} << 20;
@@ -47,4 +47,4 @@ int replace_whole(Folder& folder, const std::string& name, std::string_view text
 // characters (whole UTF-8 sequences), with "…" when it was longer.
 std::string cut_for_message(std::string_view value, std::size_t most = 40);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -184,16 +184,16 @@ class ReplayBackend : public platform::Backend {
           return;
         case Command::Kind::Continue: {
           std::string text;
-          if (const int e = careers::read_bounded(AT_FDCWD, (base_ / c.path).string(),
-                                                  careers::kCareerFileCap, false, text);
+          if (const int e = keeping::read_bounded(AT_FDCWD, (base_ / c.path).string(),
+                                                  keeping::kCareerFileCap, false, text);
               e != 0) {
-            throw ScriptError{c.line, "cannot read " + careers::cut_for_message(c.path) + " (" +
-                                          careers::read_fault_text(e, careers::kCareerFileCap) +
+            throw ScriptError{c.line, "cannot read " + keeping::cut_for_message(c.path) + " (" +
+                                          keeping::read_fault_text(e, keeping::kCareerFileCap) +
                                           ")"};
           }
           std::string why;
-          const auto kept = careers::read_kept_career(text, why);
-          if (!kept) throw ScriptError{c.line, careers::cut_for_message(c.path) + ": " + why};
+          const auto kept = keeping::read_kept_career(text, why);
+          if (!kept) throw ScriptError{c.line, keeping::cut_for_message(c.path) + ": " + why};
           if (continued) continued(c.path, kept->startedAt);
           if (observer_) observer_->command(*session, c);
           // As at the start: the commands go on once the garage asks for input.
@@ -226,7 +226,7 @@ class ReplayBackend : public platform::Backend {
       case Command::Kind::Save:
         if (!lastSnapshot) throw ScriptError{c.line, "the game has taken no snapshot yet"};
         // As the game keeps it, with no dates: the same script writes the same file.
-        write_file(c, careers::kept_career_json(careers::KeptCareer{*lastSnapshot, 0, 0}));
+        write_file(c, keeping::kept_career_json(keeping::KeptCareer{*lastSnapshot, 0, 0}));
         return;
       case Command::Kind::Tones: {
         std::string text;
@@ -256,15 +256,15 @@ class ReplayBackend : public platform::Backend {
     const std::filesystem::path name(c.path);
     std::string why;
     const auto folder =
-        careers::open_folder_inside(base_.string(), name.parent_path().string(), why);
+        keeping::open_folder_inside(base_.string(), name.parent_path().string(), why);
     if (!folder) {
       throw ScriptError{c.line,
-                        "cannot write " + careers::cut_for_message(c.path) + " (" + why + ")"};
+                        "cannot write " + keeping::cut_for_message(c.path) + " (" + why + ")"};
     }
     std::string what;
-    if (const int e = careers::replace_whole(*folder, name.filename().string(), text, what);
+    if (const int e = keeping::replace_whole(*folder, name.filename().string(), text, what);
         e != 0) {
-      throw ScriptError{c.line, "cannot write " + careers::cut_for_message(c.path) + " (" + what +
+      throw ScriptError{c.line, "cannot write " + keeping::cut_for_message(c.path) + " (" + what +
                                     ": " + std::strerror(e) + ")"};
     }
   }
@@ -303,7 +303,7 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
     } else {
       c.key = platform::utf8_to_cp437(name);
       if (c.key.size() != 1 || name.empty()) {
-        why = "unknown key '" + careers::cut_for_message(name) + "'";
+        why = "unknown key '" + keeping::cut_for_message(name) + "'";
         return std::nullopt;
       }
     }
@@ -326,14 +326,14 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
     c.value = gap == std::string_view::npos ? "" : std::string(rest.substr(gap + 1));
     const career::StateField* f = career::find_state_field(c.field);
     if (!f) {
-      why = "no field named '" + careers::cut_for_message(c.field) + "'";
+      why = "no field named '" + keeping::cut_for_message(c.field) + "'";
       return std::nullopt;
     }
     if (!std::holds_alternative<platform::Text career::GameState::*>(f->member)) {
       c.value = std::string(trim(c.value));
     }
     if (!set_field(*f, c.value, nullptr)) {
-      why = "bad value '" + careers::cut_for_message(c.value) + "' for " + c.field;
+      why = "bad value '" + keeping::cut_for_message(c.value) + "' for " + c.field;
       return std::nullopt;
     }
     return c;
@@ -351,13 +351,13 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
       return std::nullopt;
     }
     if (c.kind != Command::Kind::Continue && !inside_output_folder(c.path)) {
-      why = std::string(word) + " " + careers::cut_for_message(c.path) +
+      why = std::string(word) + " " + keeping::cut_for_message(c.path) +
             ": an output stays inside the output folder (no absolute path, no ..)";
       return std::nullopt;
     }
     return c;
   }
-  why = "unknown command '" + careers::cut_for_message(word) + "'";
+  why = "unknown command '" + keeping::cut_for_message(word) + "'";
   return std::nullopt;
 }
 
