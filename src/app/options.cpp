@@ -113,6 +113,13 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
           "Take up the most recent career, or the one\nnamed (its file or its driver's name)");
   app.get_option("--state-dir")->type_name("DIR");
 
+  // Recordings of play.
+  bool noRecord = false;
+  app.add_flag("--no-record", noRecord, "Keep no recording of this session");
+  app.add_option("--record", given.recordFile, "Write this session's recording to FILE")
+      ->type_name("FILE");
+  app.add_option("--play", given.playFile, "Play a recording in the window")->type_name("FILE");
+
   // An option given twice counts the last time.
   for (CLI::Option* option : app.get_options()) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -134,6 +141,7 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
   careersParsed();
   if (app.count("--fullscreen")) given.fullscreen = fullscreen;
   if (app.count("--mute")) given.mute = mute;
+  if (noRecord) given.record = false;
   if (app.count("--window")) {
     int w = 0;
     int h = 0;

@@ -18,6 +18,11 @@ struct PortOptions {
   std::optional<bool> mute;
   // --careers, --continue [NAME], --state-dir DIR.
   careers::CareerOptions careers;
+  // Recordings: --no-record (this run only: the settings file keeps its own), --record FILE
+  // (instead of the recordings folder), --play FILE.
+  std::optional<bool> record;
+  std::string recordFile;
+  std::string playFile;
 };
 
 // The window sizes --window accepts: anything smaller shows nothing readable.

@@ -63,6 +63,12 @@ struct Recording {
 // On a fault nothing, and one line saying where and what ("line 7: ...").
 std::optional<Recording> read_recording(std::string_view text, std::string& why);
 
+// The recordings the port reads are at most this big (some hundred hours of play).
+inline constexpr std::size_t kLargestRecording = std::size_t{64} << 20;
+// Reads a recording from a regular file; on a fault nothing, and one line naming the file and
+// what is wrong with it.
+std::optional<Recording> load_recording(const std::string& path, std::string& why);
+
 // Where a wait point stands to an event's.
 enum class Due { Before, Here, Past };
 Due due(const platform::WaitPointMark& now, const platform::WaitPointMark& at);
