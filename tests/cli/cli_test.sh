@@ -41,9 +41,18 @@ run version 0 "kiihdytys 1.0" "" --version
 run unknown 2 "" "kiihdytys: The following argument was not expected: --bogus" --bogus
 run bad_window 2 "" "kiihdytys: --window: expected WIDTHxHEIGHT, e.g. 1280x800, not 'big'" \
   --window big
+# A recording that cannot be played is said in one line naming it, before any window opens.
+printf 'recording 9 1.0\nnew\n' >"$work/format9.txt"
+run bad_recording 2 "" "$work/format9.txt: line 1: a recording of format 9; this game plays format 1" \
+  --play "$work/format9.txt"
+run missing_recording 2 "" "$work/none.txt: No such file or directory" --play "$work/none.txt"
 # A good command line goes on to open the window, which fails here without a display.
 run no_display 1 "" "kiihdytys: näyttöä ei saada auki" --mute
 
+[ "$(wc -l <"$work/bad_recording.err")" -eq 1 ] || {
+  echo "FAIL: a bad recording should print one line"
+  failures=$((failures + 1))
+}
 [ "$(wc -l <"$work/unknown.err")" -eq 2 ] || {
   echo "FAIL: a bad option should print two lines"
   failures=$((failures + 1))

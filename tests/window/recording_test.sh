@@ -221,6 +221,24 @@ else
   echo "ok: kill -9: $(wc -l <killed.txt) lines kept, played to the last snapshot of the career"
 fi
 
+# --- The replay tool: the kept recordings, and a bad one refused in one line. ---------------
+
+listed=$("$replay" --recordings 2>&1)
+if [ "$listed" != "$recording" ]; then
+  fail "kiihdytys-replay --recordings lists '$listed', not '$recording'"
+else
+  echo "ok: kiihdytys-replay --recordings: $listed"
+fi
+head -c 300 "$recording" >cut.txt
+echo "at 0.5 poll key Space" >>cut.txt
+"$replay" cut.txt >cut.state 2>cut.err
+status=$?
+if [ "$status" -ne 2 ] || [ "$(wc -l <cut.err)" -ne 1 ] || ! grep -q '^cut.txt: line ' cut.err; then
+  fail "a bad recording gave status $status and: $(cat cut.err)"
+else
+  echo "ok: a bad recording: $(cat cut.err)"
+fi
+
 if [ -s game.err ]; then
   fail "the game wrote on stderr:"
   sed 's/^/  /' game.err

@@ -127,7 +127,8 @@ bool RecordingFile::open_file(const std::string& driver) {
   int fd = -1;
   int e = 0;
   if (chosen_) {
-    if (folder_->kind(name_) == careers::Folder::Kind::file) folder_->remove(name_);
+    // A link there is replaced, not followed.
+    if (folder_->kind(name_) != careers::Folder::Kind::missing) folder_->remove(name_);
     e = folder_->create(name_, fd);
   } else {
     const std::string base = recording_name(driver, startedAt_);
