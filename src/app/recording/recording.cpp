@@ -123,18 +123,32 @@ std::string format_event(const Event& e) {
   line += time;
   line += ' ';
   line += kKindNames[static_cast<std::size_t>(e.at.kind)];
-  if (e.at.earlier > 0) line += "+" + std::to_string(e.at.earlier);
+  if (e.at.earlier > 0) {
+    line += '+';
+    line += std::to_string(e.at.earlier);
+  }
   switch (e.kind) {
     case Event::Kind::Press:
-      return line + " key " + key_name(e.key);
+      line += " key ";
+      line += key_name(e.key);
+      break;
     case Event::Kind::Repeat:
-      return line + " repeat " + key_name(e.key) + " " + std::to_string(e.held);
+      line += " repeat ";
+      line += key_name(e.key);
+      line += ' ';
+      line += std::to_string(e.held);
+      break;
     case Event::Kind::Release:
-      return line + " release " + std::to_string(e.held) + " " + std::to_string(e.count);
+      line += " release ";
+      line += std::to_string(e.held);
+      line += ' ';
+      line += std::to_string(e.count);
+      break;
     case Event::Kind::End:
+      line += " end";
       break;
   }
-  return line + " end";
+  return line;
 }
 
 std::optional<Event> parse_event(std::string_view rest, std::string& why) {

@@ -133,8 +133,12 @@ bool RecordingFile::open_file(const std::string& driver) {
   } else {
     const std::string base = recording_name(driver, startedAt_);
     for (int n = 1; n < 100; ++n) {
-      std::string name = base;
-      if (n > 1) name.insert(name.size() - kSuffix.size(), "-" + std::to_string(n));
+      std::string name = base.substr(0, base.size() - kSuffix.size());
+      if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+      }
+      name += kSuffix;
       e = folder_->create(name, fd);
       if (e == EEXIST) continue;
       std::lock_guard lock(mutex_);
