@@ -15,6 +15,7 @@ const kFiles = [
   "js/sound.js",
   "js/keys.js",
   "js/storage.js",
+  "js/recording.js",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
 ];
