@@ -3,7 +3,7 @@
 // as it can be fetched (and the copy updated); the copy serves only when the network fails.
 "use strict";
 
-const kCache = "kiihdytys-2";
+const kCache = "kiihdytys-3";
 const kFiles = [
   "./",
   "index.html",
@@ -11,6 +11,7 @@ const kFiles = [
   "kiihdytys.wasm",
   "manifest.webmanifest",
   "js/page.js",
+  "js/words.js",
   "js/screen.js",
   "js/sound.js",
   "js/keys.js",
@@ -18,6 +19,8 @@ const kFiles = [
   "js/recording.js",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
+  "js/guide.js",
+  "guide.json",
 ];
 
 self.addEventListener("install", (event) => {

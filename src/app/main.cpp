@@ -6,10 +6,13 @@
 
 #include "app/careers/career_keeper.h"
 #include "app/icon/window_icon.h"
+#include "app/messages.h"
 #include "app/options.h"
 #include "app/play_window.h"
 #include "app/recording/session.h"
+#include "app/result.h"
 #include "app/settings.h"
+#include "app/window_words.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -25,14 +28,18 @@ void warn(const std::string& line) {
 // Where this session's recording goes: the file --record names, the recordings folder, or
 // nowhere (--no-record, or the setting off).
 std::unique_ptr<recording::RecordingFile> recording_file(const kiihdytys::app::PortOptions& given,
-                                                         bool recordSetting) {
+                                                         bool recordSetting,
+                                                         const kiihdytys::app::Messages& words) {
+  const auto not_kept = [&words](const std::string& why) {
+    warn(words.say(kiihdytys::app::Message::recordingNotKept, {why}));
+  };
   std::string why;
   if (!given.recordFile.empty()) {
     const std::filesystem::path file(given.recordFile);
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
     auto opened = careers::open_folder(folder, why);
     if (!opened) {
-      warn("kiihdytys: the recording is not kept (" + why + ")");
+      not_kept(why);
       return nullptr;
     }
     return std::make_unique<recording::RecordingFile>(std::move(opened), file.filename().string(),
@@ -42,7 +49,7 @@ std::unique_ptr<recording::RecordingFile> recording_file(const kiihdytys::app::P
   const std::string path = recording::recordings_folder(given.careers.stateDir, why);
   auto opened = path.empty() ? nullptr : careers::open_folder(path, why);
   if (!opened) {
-    warn("kiihdytys: the recording is not kept (" + why + ")");
+    not_kept(why);
     return nullptr;
   }
   return std::make_unique<recording::RecordingFile>(std::move(opened), warn);
@@ -51,58 +58,66 @@ std::unique_ptr<recording::RecordingFile> recording_file(const kiihdytys::app::P
 }  // namespace
 
 int main(int argc, char** argv) {
+  namespace app = kiihdytys::app;
+  const app::Messages words(app::language_from_environment());
   // The command line is read before any window opens, so a bad one costs nothing.
-  const auto parsed = kiihdytys::app::parse_options(argc, argv);
-  if (!parsed.options) {
-    std::fputs(parsed.text.c_str(), parsed.exitStatus == 0 ? stdout : stderr);
-    return parsed.exitStatus;
-  }
-  const careers::CareerOptions& options = parsed.options->careers;
+  const auto parsed = app::parse_options(argc, argv, words);
+  if (!parsed) return app::report(parsed.stop());
+  const careers::CareerOptions& options = parsed->careers;
+  // A recording to play is read whole before anything opens: a bad one costs nothing either.
   std::optional<recording::Recording> played;
-  if (!parsed.options->playFile.empty()) {
+  if (!parsed->playFile.empty()) {
     std::string why;
-    played = recording::load_recording(parsed.options->playFile, why);
+    played = recording::load_recording(parsed->playFile, why);
     if (!played) {
       warn(why);
-      return kiihdytys::app::kUsageError;
+      return app::kUsageError;
     }
   }
-  careers::CareerKeeper keeper(options, warn);
+  careers::CareerKeeper keeper(options, warn, careers::wall_clock, words.language());
   if (options.list) {
     keeper.print_list(std::cout);
     return 0;
   }
 
-  const auto settingsFile = kiihdytys::app::settings_path();
-  kiihdytys::platform::SdlOptions start;
-  if (settingsFile) {
-    const auto loaded = kiihdytys::app::load_settings(*settingsFile);
+  // The settings file holds what the player last chose in the window; the command line's
+  // values are for this run and go over them without being kept.
+  const auto settingsFile = app::settings_path();
+  kiihdytys::platform::SdlOptions kept;
+  if (settingsFile && parsed->resetSettings) {
+    if (const auto failed = app::save_settings(*settingsFile, kept); !failed.empty()) {
+      warn(failed);
+    } else {
+      warn(words.say(app::Message::settingsReset, {settingsFile->string()}));
+    }
+  } else if (settingsFile) {
+    const auto loaded = app::load_settings(*settingsFile);
     if (!loaded.warning.empty()) warn(loaded.warning);
-    start = loaded.options;
+    kept = loaded.options;
   }
-  start = kiihdytys::app::apply_options(start, *parsed.options);
 
-  kiihdytys::platform::SdlBackend backend(start);
+  kiihdytys::platform::SdlBackend backend(app::apply_options(kept, *parsed),
+                                          app::window_words(words));
   if (const auto icon = kiihdytys::icon::window_icon(64)) backend.set_window_icon(*icon);
   if (!backend.open()) return 1;
+  const kiihdytys::platform::SdlOptions opened = backend.current_options();
+  int status = 0;
   if (played) {
-    const int status = kiihdytys::app::play_in_window(backend, *played, parsed.options->playFile);
-    const auto failed =
-        settingsFile ? kiihdytys::app::save_settings(*settingsFile, backend.current_options())
-                     : std::string();
-    if (!failed.empty()) warn(failed);
-    return status;
+    status = app::play_in_window(backend, *played, parsed->playFile, words);
+  } else {
+    kiihdytys::platform::Machine machine(backend);
+    const auto file = recording_file(*parsed, kept.record, words);
+    const auto last = recording::play_recorded(machine, keeper, options, file.get(),
+                                               [&backend] { return backend.closed(); });
+    if (last == kiihdytys::career::ScreenId::completion_screen) backend.linger(machine);
   }
-  kiihdytys::platform::Machine machine(backend);
-  const auto file = recording_file(*parsed.options, start.record);
-  const auto last = recording::play_recorded(machine, keeper, options, file.get(),
-                                             [&backend] { return backend.closed(); });
-  if (last == kiihdytys::career::ScreenId::completion_screen) backend.linger(machine);
 
-  // The window as the player leaves it is how the next run starts.
-  if (settingsFile) {
-    const auto failed = kiihdytys::app::save_settings(*settingsFile, backend.current_options());
-    if (!failed.empty()) warn(failed);
+  // What the player changed in the window is how the next run starts.
+  const auto toKeep = app::settings_to_keep(kept, opened, backend.current_options());
+  if (settingsFile && !(toKeep == kept)) {
+    if (const auto failed = app::save_settings(*settingsFile, toKeep); !failed.empty()) {
+      warn(failed);
+    }
   }
-  return 0;
+  return status;
 }

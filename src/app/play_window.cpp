@@ -7,18 +7,9 @@
 #include "flow/flow.h"
 
 namespace kiihdytys::app {
-namespace {
-
-// The port's own words, Finnish first, the English beside them for the table of messages.
-constexpr const char* kPlayingTitle = "kiihdytys - tallenne";  // "kiihdytys - recording"
-constexpr const char* kEndedTitle =
-    "kiihdytys - tallenne loppui";  // "kiihdytys - the recording has ended"
-
-}  // namespace
-
 int play_in_window(platform::SdlBackend& window, const recording::Recording& recording,
-                   const std::string& path) {
-  window.leave_game_keys(kPlayingTitle);
+                   const std::string& path, const Messages& words) {
+  window.leave_game_keys(words.say(Message::recordingPlays));
   recording::PlaybackBackend playback(window, recording);
   platform::Machine machine(playback);
   career::Session session(machine);
@@ -27,7 +18,7 @@ int play_in_window(platform::SdlBackend& window, const recording::Recording& rec
   if (!playback.fault().empty()) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), playback.fault().c_str());
   }
-  if (!window.closed()) window.stay_until_closed(machine, kEndedTitle);
+  if (!window.closed()) window.stay_until_closed(machine, words.say(Message::recordingEnded));
   return playback.fault().empty() ? 0 : 2;
 }
 

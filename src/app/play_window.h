@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/messages.h"
 #include "app/recording/recording.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -12,6 +13,6 @@ namespace kiihdytys::app {
 // the last picture stays until the window is closed. Returns the exit status: 0, or 2 when the
 // recording does not play on this game (said in one line naming the file).
 int play_in_window(platform::SdlBackend& window, const recording::Recording& recording,
-                   const std::string& path);
+                   const std::string& path, const Messages& words);
 
 }  // namespace kiihdytys::app

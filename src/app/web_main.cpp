@@ -3,6 +3,7 @@
 // desktop; a recording given to the page plays instead of a session.
 
 #include <cstdio>
+#include <string>
 
 #include "app/careers/career_keeper.h"
 #include "app/careers/key_value_folder.h"
@@ -81,6 +82,9 @@ int main() {
     platform::page_race_underway(s.moment == kiihdytys::career::Snapshot::Moment::race);
     // Offered on the title screen and once the game is over, not over a career being played.
     platform::page_show_continue(false);
+  };
+  session.onScreen = [](kiihdytys::career::ScreenId id) {
+    platform::page_screen(std::string(kiihdytys::career::screen_name(id)));
   };
   const auto last = kiihdytys::flow::run_flow(session);
   machine.keys().observe(nullptr);

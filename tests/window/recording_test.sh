@@ -28,6 +28,9 @@ require_tools Xvfb xdotool
 enter_work_dir recording_test
 start_xvfb || exit 1
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_no_audio
+# The port's words in Finnish, as the titles checked below are.
+unset LC_ALL LC_MESSAGES
+export LANG=fi_FI.UTF-8
 recordings=$XDG_STATE_HOME/kiihdytys/recordings
 
 # start_game ARGS...: the game in its window, focused; sets game_pid and window.

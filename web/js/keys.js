@@ -2,7 +2,7 @@
 // order, until the game looks at a wait point (take()). Every other source of keys on the page
 // goes through press() and release() here, so that the game's own typematic repeats them
 // exactly as a held key. The page's own shortcuts (Alt+Enter and F11 full screen, Ctrl+M the
-// sound) never reach the game.
+// sound, Pause and the key that ends it) never reach the game.
 "use strict";
 
 Kiihdytys.keys = (function () {
@@ -21,6 +21,10 @@ Kiihdytys.keys = (function () {
   // Each source of presses (a physical key, a control, a pad's button) gets a small number, so
   // that its release finds its press.
   const ids = new Map();
+  // Keys that only change the next key: pressed alone, they do not end a pause.
+  const kModifiers = new Set([
+    "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock",
+  ]);
 
   function idOf(source) {
     if (!ids.has(source)) ids.set(source, ids.size);
@@ -48,6 +52,17 @@ Kiihdytys.keys = (function () {
     if (e.ctrlKey && !e.altKey && (e.key === "m" || e.key === "M")) {
       e.preventDefault();
       if (!e.repeat) k.page.toggleMuted();
+      return;
+    }
+    if (e.key === "Pause") {
+      e.preventDefault();
+      if (!e.repeat) k.page.pause();
+      return;
+    }
+    // The next key after Pause goes on, and is not the game's; a modifier alone is not a key.
+    if (k.paused) {
+      e.preventDefault();
+      if (!e.repeat && !kModifiers.has(e.key)) k.page.unpause();
       return;
     }
     const typed = Array.from(e.key).length === 1 && !e.metaKey && !(e.ctrlKey && !e.altKey);

@@ -17,6 +17,11 @@ const Kiihdytys = (window.Kiihdytys = {
   stats: { pauses: 0, runMs: 0, resumedAt: performance.now() },
   // Resolves an idle pause early when a key comes (sleep).
   wake: null,
+  // The Pause key holds the game until the next key, which the game does not get.
+  paused: false,
+  // The port's notice over the picture (sound off, sound on) and when it ends
+  // (performance.now()).
+  notice: { text: "", until: 0 },
 });
 
 // The game's build reads its settings here; an abort shows the page's error line.
@@ -77,12 +82,42 @@ Kiihdytys.page = (function () {
     k.storage.setSetting("kiihdytys.muted", muted ? "1" : "0");
     if (muteButton) {
       muteButton.setAttribute("aria-pressed", muted ? "true" : "false");
-      muteButton.textContent = muted ? "Ääni pois" : "Ääni päällä";
+      muteButton.textContent = k.words.say(muted ? "soundOff" : "soundOn");
     }
+  }
+
+  // A notice over the picture for two seconds; the game draws it at its next look.
+  const kNoticeMs = 2000;
+  function say(text) {
+    k.notice = { text, until: performance.now() + kNoticeMs };
+    if (k.wake) k.wake();
+  }
+
+  // What is over the picture now: the notice while it lasts, and the pause mark.
+  function notices() {
+    const line = performance.now() < k.notice.until ? k.notice.text : "";
+    return {
+      line,
+      pauseMark: k.paused ? k.words.say("paused").toUpperCase() : "",
+      pauseHint: k.paused ? k.words.say("pauseHint") : "",
+    };
   }
 
   function toggleMuted() {
     setMuted(!k.sound.muted());
+    say(k.words.say(k.sound.muted() ? "soundOff" : "soundOn"));
+  }
+
+  // Pause: the game stands at its next look, with the mark over its picture, until a key.
+  function pause() {
+    k.paused = true;
+    k.sound.hush();
+    if (k.wake) k.wake();
+  }
+
+  function unpause() {
+    k.paused = false;
+    if (k.wake) k.wake();
   }
 
   function toggleFullscreen() {
@@ -116,7 +151,7 @@ Kiihdytys.page = (function () {
     const title = document.title;
     document.addEventListener("visibilitychange", () => {
       k.hidden = document.hidden;
-      document.title = k.hidden ? title + " - tauko" : title;
+      document.title = k.hidden ? title + " - " + k.words.say("paused") : title;
       if (k.hidden) k.sound.hush();
     });
   }
@@ -162,5 +197,8 @@ Kiihdytys.page = (function () {
     asksToContinue,
     toggleMuted,
     toggleFullscreen,
+    pause,
+    unpause,
+    notices,
   };
 })();

@@ -14,12 +14,6 @@ Kiihdytys.recording = (function () {
   const kPlayLimit = 4 << 20;
   const kStored = "kiihdytys/recording";
   const kToPlay = "kiihdytys.play";
-  // The port's own words, Finnish shown, the English beside them for the table of messages.
-  const words = {
-    ended: "Tallenne loppui.", // "The recording has ended."
-    tooLarge: "tiedosto on liian suuri", // "the file is too large"
-    unreadable: "tiedostoa ei voi lukea", // "the file cannot be read"
-  };
   let text = "";
 
   function append(piece) {
@@ -63,7 +57,7 @@ Kiihdytys.recording = (function () {
     if (!file) return;
     const show = (fault) => playEnded(`${file.name}: ${fault}`);
     if (file.size > kPlayLimit) {
-      show(words.tooLarge);
+      show(k.words.say("playTooLarge"));
       return;
     }
     file.text().then(
@@ -71,12 +65,12 @@ Kiihdytys.recording = (function () {
         try {
           window.sessionStorage.setItem(kToPlay, JSON.stringify({ name: file.name, text: t }));
         } catch (e) {
-          show(words.tooLarge);
+          show(k.words.say("playTooLarge"));
           return;
         }
         location.search = "?play";
       },
-      () => show(words.unreadable),
+      () => show(k.words.say("playUnreadable")),
     );
   }
 
@@ -96,7 +90,7 @@ Kiihdytys.recording = (function () {
   // Played to its end, or stopped at a fault: the page says which.
   function playEnded(fault) {
     const line = document.getElementById("played");
-    line.textContent = fault || words.ended;
+    line.textContent = fault || k.words.say("playEnded");
     line.hidden = false;
     document.getElementById("ended").hidden = false;
     document.body.dataset.state = "ended";

@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "platform/caret.h"
+#include "platform/cp437.h"
+#include "platform/fill_in.h"
+#include "platform/notice.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -31,12 +34,13 @@ constexpr Nanos kBehindPresentInterval = 100 * kNanosPerMs;
 constexpr int kPausedWaitMs = 100;
 
 constexpr char kTitle[] = "kiihdytys";
-constexpr char kPausedTitle[] = "kiihdytys - tauko";
 
-void report_no_display(std::string reason) {
+void report_no_display(std::string reason, const SdlWords& words) {
   std::replace(reason.begin(), reason.end(), '\n', ' ');
-  if (reason.empty()) reason = "tuntematon syy";
-  std::fprintf(stderr, "kiihdytys: näyttöä ei saada auki: %s\n", reason.c_str());
+  if (reason.empty()) reason = words.unknownReason;
+  const std::string line =
+      words.noDisplay.empty() ? "kiihdytys: " + reason : fill_in(words.noDisplay, {reason});
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // False for SDL's drivers that show nothing, unless the player asked for one by name.
@@ -50,8 +54,13 @@ bool shows_windows(const char* driver) {
 }  // namespace
 
 struct SdlBackend::Impl {
-  Impl(SdlBackend& owner, SdlOptions start)
-      : self(owner), options(start), presenter(start.scale), input(start.mute) {}
+  Impl(SdlBackend& owner, SdlOptions start, SdlWords said)
+      : self(owner),
+        options(start),
+        words(std::move(said)),
+        pausedTitle(words.paused.empty() ? kTitle : std::string(kTitle) + " - " + words.paused),
+        presenter(start.scale),
+        input(start.mute, words) {}
   ~Impl();
 
   bool open();
@@ -85,8 +94,14 @@ struct SdlBackend::Impl {
   void play(const Tone& tone) { audio.play(tone, pacer.wall_for(tone.start) + kToneHeadroom); }
 
   Picture picture(const Machine& machine, Nanos wall) const {
+    Notices notices{input.notice(), {}, {}};
+    if (input.pause_key_held()) {
+      notices.pauseMark = capitals(utf8_to_cp437(words.paused));
+      notices.pauseHint = utf8_to_cp437(words.pauseHint);
+    }
     return {machine.screen().pixels(),
-            {machine.picture_version(), caret_at(machine.line_input(), wall - opened)}};
+            {machine.picture_version(), caret_at(machine.line_input(), wall - opened),
+             std::move(notices)}};
   }
   bool picture_waiting(const Machine& machine, Nanos wall) const {
     return presenter.dirty() || presenter.differs(picture(machine, wall).key);
@@ -97,6 +112,8 @@ struct SdlBackend::Impl {
 
   SdlBackend& self;
   SdlOptions options;
+  const SdlWords words;
+  const std::string pausedTitle;
   SdlPresenter presenter;
   SdlInput input;
   SdlAudio audio;
@@ -113,7 +130,7 @@ struct SdlBackend::Impl {
   // The last tone the game started: what is left of it sounds on after a pause.
   Tone lastTone{0, 0, 0};
   bool gameKeys = true;
-  const char* title = kTitle;
+  std::string title = kTitle;
 };
 
 SdlBackend::Impl::~Impl() {
@@ -146,7 +163,7 @@ bool SdlBackend::Impl::open() {
       failure = SDL_GetError();
     } else if (!shows_windows(SDL_GetCurrentVideoDriver())) {
       // SDL falls back on drivers that draw into memory; a game nobody sees is no use.
-      failure = "ei ikkunoita näyttävää videoajuria (DISPLAY puuttuu?)";
+      failure = words.noWindowDriver;
       videoUp = true;
     } else {
       videoUp = true;
@@ -154,7 +171,7 @@ bool SdlBackend::Impl::open() {
     }
   }
   if (!windowUp) {
-    report_no_display(failure);
+    report_no_display(failure, words);
     return false;
   }
   SDL_StartTextInput();
@@ -198,7 +215,7 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
 bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
-  input.tick_title(presenter.window(), input.standing() ? kPausedTitle : title);
+  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : title.c_str());
   return input.quit();
 }
 
@@ -214,7 +231,7 @@ bool SdlBackend::Impl::pump_all_but_keys() {
       handle_event(event, nullptr);
     }
   }
-  input.tick_title(presenter.window(), input.standing() ? kPausedTitle : title);
+  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : title.c_str());
   return input.quit();
 }
 
@@ -253,18 +270,19 @@ void SdlBackend::Impl::hold(Machine& machine) {
   audio.silence();
   audio.drain(std::chrono::milliseconds(20), [] { return false; });
   audio.close();
-  SDL_SetWindowTitle(presenter.window(), kPausedTitle);
+  SDL_SetWindowTitle(presenter.window(), pausedTitle.c_str());
   if (self.onPause) self.onPause(true);
   while (input.standing() && !input.quit()) {
+    // The pause mark goes up at once, and a notice comes and goes, while the game stands.
+    if (picture_waiting(machine, now()) && input.shown_on_screen()) present(machine);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) {
       handle_event(event, game_keys(machine));
       while (SDL_PollEvent(&event)) handle_event(event, game_keys(machine));
     }
-    input.tick_title(presenter.window(), kPausedTitle);
-    if (presenter.dirty() && input.shown_on_screen()) present(machine);
+    input.tick_title(presenter.window(), pausedTitle.c_str());
   }
-  SDL_SetWindowTitle(presenter.window(), title);
+  SDL_SetWindowTitle(presenter.window(), title.c_str());
   if (sounding) audio.open();
   const Nanos wall = now();
   // No catching up: the game goes on from where it stood.
@@ -335,14 +353,15 @@ void SdlBackend::Impl::linger(Machine& machine) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, 100)) continue;
     handle_event(event, nullptr);
-    input.tick_title(presenter.window(), title);
+    input.tick_title(presenter.window(), title.c_str());
     if (input.quit()) return;
     if (gameKeys && SdlInput::ends_linger(event)) return;
-    if (presenter.dirty()) present(machine);
+    if (picture_waiting(machine, now())) present(machine);
   }
 }
 
-SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>(*this, options)) {}
+SdlBackend::SdlBackend(SdlOptions options, SdlWords words)
+    : impl_(std::make_unique<Impl>(*this, options, std::move(words))) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -354,16 +373,16 @@ void SdlBackend::linger(Machine& machine) {
   impl_->linger(machine);
 }
 
-void SdlBackend::leave_game_keys(const char* title) {
+void SdlBackend::leave_game_keys(const std::string& title) {
   impl_->gameKeys = false;
   impl_->title = title;
-  if (impl_->presenter.window()) SDL_SetWindowTitle(impl_->presenter.window(), title);
+  if (impl_->presenter.window()) SDL_SetWindowTitle(impl_->presenter.window(), title.c_str());
 }
 
-void SdlBackend::stay_until_closed(Machine& machine, const char* title) {
+void SdlBackend::stay_until_closed(Machine& machine, const std::string& title) {
   impl_->gameKeys = false;
   impl_->title = title;
-  if (impl_->presenter.window()) SDL_SetWindowTitle(impl_->presenter.window(), title);
+  if (impl_->presenter.window()) SDL_SetWindowTitle(impl_->presenter.window(), title.c_str());
   impl_->linger(machine);
 }
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/machine.h"
 #include "platform/rgb_image.h"
 #include "platform/sdl/sdl_options.h"
+#include "platform/sdl/sdl_words.h"
 #include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
@@ -28,7 +30,8 @@ class SdlBackend : public Backend {
   // In a longer stretch the backend looks at the clock and the window this often.
   static constexpr Nanos kProgressStep = WallPacer::kProgressStep;
 
-  explicit SdlBackend(SdlOptions options = {});
+  // The window's notices and fault lines in `words` (none when they are empty).
+  explicit SdlBackend(SdlOptions options = {}, SdlWords words = {});
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -40,9 +43,9 @@ class SdlBackend : public Backend {
   void linger(Machine& machine);
   // A recording plays: the game's keys come from it, not from the keyboard; the port's own keys
   // work as ever. The window's title says so.
-  void leave_game_keys(const char* title);
+  void leave_game_keys(const std::string& title);
   // Keeps the last picture on show, the title saying `title`, until the window is closed.
-  void stay_until_closed(Machine& machine, const char* title);
+  void stay_until_closed(Machine& machine, const std::string& title);
   // The player closed the window (or the process was told to stop).
   bool closed() const;
   // The window's icon, from now or from the opening of the window on.

@@ -17,6 +17,8 @@ struct SdlOptions {
   // Every session is recorded in the recordings folder (the port's, not the window's; kept with
   // the window's settings all the same).
   bool record = true;
+
+  bool operator==(const SdlOptions&) const = default;
 };
 
 }  // namespace kiihdytys::platform

@@ -140,6 +140,7 @@ bool SdlPresenter::present(const Picture& picture) {
     // drawn the same way. A mark's state belongs in Picture::Key, so that the picture is
     // converted again when the mark changes.
     if (picture.key.caret) draw_caret(*picture.key.caret, lut_, pixels, pitch);
+    if (picture.key.notices.shown()) draw_notices(picture.key.notices, lut_, pixels, pitch);
     SDL_UnlockTexture(texture_);
     uploaded_ = picture.key;
   }

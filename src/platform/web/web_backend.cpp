@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/caret.h"
+#include "platform/cp437.h"
 #include "platform/dom_keys.h"
 #include "platform/web/web_imports.h"
 
@@ -21,6 +22,18 @@ Nanos wall_now() {
 
 double to_ms(Nanos t) {
   return static_cast<double>(t) / static_cast<double>(kNanosPerMs);
+}
+
+// The page's notices over the picture, in the page's words.
+Notices page_notices() {
+  char text[256];
+  Notices n;
+  Text* parts[] = {&n.line, &n.pauseMark, &n.pauseHint};
+  for (int which = 0; which < 3; ++which) {
+    web_notice(which, text, sizeof text);
+    *parts[which] = utf8_to_cp437(text);
+  }
+  return n;
 }
 
 }  // namespace
@@ -66,18 +79,28 @@ bool WebBackend::drop_keys() {
 
 void WebBackend::hand_frame(const Machine& machine) {
   const std::optional<LineInput> caret = caret_at(machine.line_input(), wall_now());
-  if (handed_ && machine.picture_version() == handedVersion_ && caret == handedCaret_) return;
+  Notices notices = page_notices();
+  if (handed_ && machine.picture_version() == handedVersion_ && caret == handedCaret_ &&
+      notices == handedNotices_) {
+    return;
+  }
   convert_frame(machine.screen().pixels(), lut_, rgba_.data(), kScreenWidth * 4);
   if (caret) draw_caret(*caret, lut_, rgba_.data(), kScreenWidth * 4);
+  if (notices.shown()) draw_notices(notices, lut_, rgba_.data(), kScreenWidth * 4);
   handed_ = true;
   handedVersion_ = machine.picture_version();
   handedCaret_ = caret;
+  handedNotices_ = std::move(notices);
   web_frame(rgba_.data());
 }
 
 void WebBackend::stand(Machine& machine) {
   hand_frame(machine);
-  while (web_hidden()) emscripten_sleep(100);
+  // The pause mark and the notices come and go while the game stands.
+  while (web_hidden()) {
+    emscripten_sleep(100);
+    hand_frame(machine);
+  }
   // No catching up: the game goes on from where it stood.
   pacer_.start(machine.now(), wall_now());
 }

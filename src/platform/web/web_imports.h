@@ -6,7 +6,11 @@ extern "C" {
 // Connects the page's canvas, keys and sound; key_names are the key values the game knows by
 // name, one a line.
 void web_open(const char* key_names);
+// Nobody is looking, or the Pause key holds the game.
 int web_hidden();
+// The port's notice line (0), the pause mark (1) or its hint (2) into buffer as UTF-8; empty
+// when there is none.
+void web_notice(int which, char* buffer, int size);
 // The oldest waiting key event: its key value into buffer, and as the result its modifiers,
 // what it was (shifted by 4) and its source's number (shifted by 8); -1 when none waits.
 int web_take_key(char* buffer, int size);
@@ -31,4 +35,6 @@ void web_recording_append(const char* text);
 char* web_recording_to_play();
 // The recording has played to its end; fault is empty or what stopped it.
 void web_playback_ended(const char* fault);
+// The game's screen now running, by its id: the page's guide follows it.
+void web_screen(const char* id);
 }

@@ -12,8 +12,16 @@ mergeInto(LibraryManager.library, {
     Kiihdytys.open(UTF8ToString(keyNames).split("\n"));
   },
 
+  // Nobody is looking, or the Pause key holds the game.
   web_hidden: function () {
-    return Kiihdytys.hidden ? 1 : 0;
+    return Kiihdytys.hidden || Kiihdytys.paused ? 1 : 0;
+  },
+
+  // The port's notices over the picture: which 0 the notice line, 1 the pause mark, 2 under it
+  // what ends the pause; into buffer as UTF-8, an empty string when there is none.
+  web_notice: function (which, buffer, size) {
+    const n = Kiihdytys.page.notices();
+    stringToUTF8([n.line, n.pauseMark, n.pauseHint][which] || "", buffer, size);
   },
 
   // The oldest waiting key event: its key value into buffer, and as the result its modifiers,
@@ -113,5 +121,10 @@ mergeInto(LibraryManager.library, {
 
   web_playback_ended: function (fault) {
     Kiihdytys.recording.playEnded(UTF8ToString(fault));
+  },
+
+  // The game's screen now running, by its id: the guide beside the canvas follows it.
+  web_screen: function (id) {
+    Kiihdytys.guide.screen(UTF8ToString(id));
   },
 });

@@ -69,4 +69,8 @@ void page_playback_ended(const std::string& fault) {
   web_playback_ended(fault.c_str());
 }
 
+void page_screen(const std::string& id) {
+  web_screen(id.c_str());
+}
+
 }  // namespace kiihdytys::platform
