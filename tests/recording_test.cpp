@@ -128,6 +128,25 @@ TEST(Recording, MonkeySessionsPlayBackToTheMonkeysRecord) {
   EXPECT_EQ(played, 4);
 }
 
+// The fuzzer's careers, read from bytes, are recorded and played back as it plays them.
+TEST(Recording, FuzzedCareersPlayBackFromTheirRecordings) {
+  int played = 0;
+  for (std::uint8_t seed = 1; seed < 40; ++seed) {
+    std::vector<std::uint8_t> bytes(200);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = static_cast<std::uint8_t>((i * 37u + seed * 101u) % 255u);
+    }
+    const testing::MonkeyRun run = testing::run_monkey(testing::script_from_bytes(bytes), {}, true);
+    ASSERT_FALSE(run.fault) << run.fault->what;
+    if (run.recording.empty()) continue;
+    const testing::MonkeyRun again = testing::play_recording(run.recording);
+    ASSERT_FALSE(again.fault) << again.fault->what;
+    EXPECT_EQ(again.stateJson, run.stateJson) << int{seed};
+    ++played;
+  }
+  EXPECT_GE(played, 10);
+}
+
 // A session that went on with a kept career carries that career whole, and plays from it.
 TEST(Recording, ACareerTakenUpIsEmbeddedWhole) {
   const std::string setUp = replay_text("typical_run.txt");
