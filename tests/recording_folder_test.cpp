@@ -152,6 +152,24 @@ TEST(DesktopSession, ItsRecordingPlaysInTheWindowAsItWasPlayed) {
   EXPECT_EQ(session.state.carName, "Fiat 127");
 }
 
+// Closed on its title screen, the game has no career and keeps no recording.
+TEST(DesktopSession, ASessionThatNeverReachedTheGarageLeavesNoRecording) {
+  TempFolder dir("title");
+  platform::HeadlessBackend keys;
+  keys.feed("T");
+  keys.onIdle = [](platform::Machine& m) { m.end_program(); };
+  platform::Machine machine(keys);
+  careers::CareerOptions options;
+  options.stateDir = (dir.path / "careers").string();
+  careers::CareerKeeper keeper(options, [](const std::string& w) { ADD_FAILURE() << w; });
+  {
+    RecordingFile file(dir.open(), [](const std::string& w) { ADD_FAILURE() << w; });
+    play_recorded(machine, keeper, options, &file, [] { return true; });
+  }
+  auto folder = dir.open();
+  EXPECT_TRUE(kept_recordings(*folder).empty());
+}
+
 TEST(LoadRecording, NamesTheFileAndWhatIsWrong) {
   TempFolder dir("load");
   touch(dir.path / "garbage.txt");

@@ -25,15 +25,18 @@ career::ScreenId play_recorded(platform::Machine& machine, careers::CareerKeeper
   }
   const auto driver = [&session] { return platform::cp437_to_utf8(session.state.playerName); };
   career::ScreenId last{};
+  bool snapshots = false;
   {
     careers::KeptInBackground kept(keeper);
     session.keepCareer = [&](const career::Snapshot& s) {
       kept.keep(s);
+      snapshots = true;
       if (file) file->append(recorder->take_new(), driver());
     };
     last = flow::run_flow(session);
   }
-  if (file) {
+  // A game left on its title screen has no career, and leaves no recording in place of one.
+  if (file && snapshots) {
     machine.keys().observe(nullptr);
     if (portStopped && portStopped()) recorder->end();
     file->append(recorder->take_new(), driver());

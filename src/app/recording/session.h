@@ -12,10 +12,10 @@
 namespace kiihdytys::recording {
 
 // Plays a career as play_kept does (a new one, or the kept one --continue names), and writes the
-// recording of the session into `file` as it goes: the header at once, the changes to the key
-// buffer at each snapshot of the career and at the end. `portStopped` says whether the port
-// ended the game (the window closed), which the recording then says too. Without a file nothing
-// is recorded.
+// recording of the session into `file` as it goes: what was recorded so far at each snapshot of
+// the career, the rest at the end (a session that never reached the garage writes nothing).
+// `portStopped` says whether the port ended the game (the window closed), which the recording
+// then says too. Without a file nothing is recorded.
 career::ScreenId play_recorded(platform::Machine& machine, careers::CareerKeeper& keeper,
                                const careers::CareerOptions& options, RecordingFile* file,
                                const std::function<bool()>& portStopped);
