@@ -1,9 +1,12 @@
 // kiihdytys-replay [--state-dir DIR] [--out DIR] SCRIPT: plays the game headless from a text
 // script (see docs/replay-tool.md for the script's commands) and prints the final state as
 // JSON. With --state-dir the careers the script plays are kept in DIR as the game keeps them;
-// with --out the script's outputs go into DIR instead of the current folder.
+// with --out the script's outputs go into DIR instead of the current folder. A recording of play
+// is such a script. kiihdytys-replay --recordings lists the recordings the game keeps, newest
+// first.
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +14,7 @@
 
 #include "app/careers/career_keeper.h"
 #include "app/careers/safe_files.h"
+#include "app/recording/recording_folder.h"
 #include "app/replay/replay.h"
 #include "app/result.h"
 
@@ -26,6 +30,7 @@ struct Command {
   keeping::CareerOptions options;
   std::string out;  // --out DIR: where the outputs go, else the current folder
   std::string path;
+  bool listRecordings = false;  // --recordings
 };
 
 app::Result<Command> read_command_line(int argc, char** argv) {
@@ -40,12 +45,17 @@ app::Result<Command> read_command_line(int argc, char** argv) {
       break;
     }
   }
-  if (!keeping::take_career_options(args, c.options, why) || args.size() != 1 || c.options.list ||
-      c.options.continueCareer) {
-    const std::string usage = "usage: kiihdytys-replay [--state-dir DIR] [--out DIR] SCRIPT\n";
+  const auto listed = std::find(args.begin(), args.end(), "--recordings");
+  c.listRecordings = listed != args.end();
+  if (c.listRecordings) args.erase(listed);
+  if (!keeping::take_career_options(args, c.options, why) ||
+      args.size() != (c.listRecordings ? 0u : 1u) || c.options.list || c.options.continueCareer) {
+    const std::string usage =
+        "usage: kiihdytys-replay [--state-dir DIR] [--out DIR] SCRIPT\n"
+        "       kiihdytys-replay [--state-dir DIR] --recordings\n";
     return app::Stop{kUsageError, why.empty() ? usage : "kiihdytys-replay: " + why + "\n" + usage};
   }
-  c.path = args[0];
+  if (!c.listRecordings) c.path = args[0];
   return c;
 }
 
@@ -72,11 +82,32 @@ app::Result<kiihdytys::replay::Script> read_script(const Command& command) {
   return std::move(*script);
 }
 
+// The kept recordings' paths, newest first: the first is the one a fault report wants.
+int list_recordings(const keeping::CareerOptions& options) {
+  std::string why;
+  const std::string path = kiihdytys::recording::recordings_folder(options.stateDir, why);
+  if (path.empty()) {
+    std::fprintf(stderr, "kiihdytys-replay: no recordings folder (%s)\n", why.c_str());
+    return kUsageError;
+  }
+  if (!std::filesystem::is_directory(path)) return 0;
+  auto folder = keeping::open_folder(path, why);
+  if (!folder) {
+    std::fprintf(stderr, "kiihdytys-replay: %s\n", why.c_str());
+    return kUsageError;
+  }
+  for (const std::string& name : kiihdytys::recording::kept_recordings(*folder)) {
+    std::cout << path << "/" << name << "\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto command = read_command_line(argc, argv);
   if (!command) return app::report(command.stop());
+  if (command->listRecordings) return list_recordings(command->options);
   const keeping::CareerOptions& options = command->options;
   const auto script = read_script(*command);
   if (!script) return app::report(script.stop());
@@ -97,7 +128,7 @@ int main(int argc, char** argv) {
     };
   }
   const auto outcome =
-      kiihdytys::replay::run_script(*script, nullptr, command->out, keep, continued);
+      kiihdytys::replay::run_script(*script, nullptr, command->out, keep, {}, continued);
   std::cout << outcome.stateJson;
   if (outcome.exitStatus != 0) {
     return app::report(

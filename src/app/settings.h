@@ -18,6 +18,8 @@ namespace kiihdytys::app {
 //   scale = sharp
 //   [sound]
 //   mute = false
+//   [recordings]
+//   record = true
 //
 // Only the port's own settings live there; the game itself keeps nothing.
 

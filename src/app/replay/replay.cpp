@@ -12,6 +12,7 @@
 #include "app/careers/kept_career.h"
 #include "app/careers/safe_files.h"
 #include "app/replay/png_image.h"
+#include "app/replay/recorded_commands.h"
 #include "app/replay/state_json.h"
 #include "career/snapshot.h"
 #include "career/state_fields.h"
@@ -98,7 +99,17 @@ bool inside_output_folder(const std::string& name) {
 class ReplayBackend : public platform::Backend {
  public:
   ReplayBackend(const Script& script, Observer* observer, std::filesystem::path base)
-      : script_(script), observer_(observer), base_(std::move(base)) {}
+      : script_(script), observer_(observer), base_(std::move(base)) {
+    // A recording's first change may come before the game first asks for input.
+    std::size_t first = 0;
+    while (first < script_.commands.size() &&
+           script_.commands[first].kind == Command::Kind::Career) {
+      ++first;
+    }
+    if (first < script_.commands.size() && script_.commands[first].kind == Command::Kind::At) {
+      mode_ = Mode::Running;
+    }
+  }
   std::function<void(const std::string&, std::int64_t)> continued;
   career::Session* session = nullptr;
   // The last snapshot the game took of the career.
@@ -111,6 +122,8 @@ class ReplayBackend : public platform::Backend {
       if (!idle && m.now() < deadline_) return;
     } else if (mode_ == Mode::Waiting) {
       if (m.now() < deadline_) return;
+    } else if (mode_ == Mode::AtPoint) {
+      if (!reached(m)) return;
     }
     mode_ = Mode::Running;
     if (pressesLeft_ > 0) {
@@ -125,7 +138,10 @@ class ReplayBackend : public platform::Backend {
     pressesLeft_ = 0;
     while (pc_ < script_.commands.size()) {
       const Command& c = script_.commands[pc_++];
-      if (c.kind == Command::Kind::Continue) throw ScriptError{c.line, "the game has ended"};
+      if (c.kind == Command::Kind::Continue ||
+          (c.kind == Command::Kind::At && c.event.kind != recording::Event::Kind::End)) {
+        throw ScriptError{c.line, "the game has ended"};
+      }
       if (c.kind != Command::Kind::Key && c.kind != Command::Kind::Type &&
           c.kind != Command::Kind::Wait) {
         output(c);
@@ -138,7 +154,7 @@ class ReplayBackend : public platform::Backend {
   }
 
  private:
-  enum class Mode { Running, WaitingForIdle, Waiting };
+  enum class Mode { Running, WaitingForIdle, Waiting, AtPoint };
 
   void press(platform::Machine& m, const Command& c) {
     if (c.kind == Command::Kind::Type) {
@@ -148,6 +164,7 @@ class ReplayBackend : public platform::Backend {
                         platform::Text(1, c.key[c.key.size() - static_cast<size_t>(pressesLeft_)]),
                         1,
                         0,
+                        {},
                         {},
                         {},
                         {}};
@@ -165,7 +182,16 @@ class ReplayBackend : public platform::Backend {
   void run_commands(platform::Machine& m) {
     while (pc_ < script_.commands.size()) {
       const Command& c = script_.commands[pc_++];
+      if (c.kind != Command::Kind::At && follow_recorded(m)) {
+        --pc_;
+        return;
+      }
       switch (c.kind) {
+        case Command::Kind::At:
+          if (!at_point(m, c)) return;
+          break;
+        case Command::Kind::Career:
+          break;  // put on the session before the game started
         case Command::Kind::Key:
         case Command::Kind::Type:
           pendingKey_ = &c;
@@ -205,7 +231,47 @@ class ReplayBackend : public platform::Backend {
           output(c);
       }
     }
+    if (follow_recorded(m)) return;
     throw ScriptDone{};
+  }
+
+  // The recorded change `c` waits for its wait point: made at once when the game is there, else
+  // false and the game runs on to it.
+  bool at_point(platform::Machine& m, const Command& c) {
+    target_ = &c;
+    if (reached(m)) return true;
+    mode_ = Mode::AtPoint;
+    if (!observer_) m.quiet_polls_until(c.event.at.time);
+    return false;
+  }
+
+  // Whether the game is at the target's wait point, whose change is then made; a wait point
+  // passed without stopping there is a recording this game cannot play.
+  bool reached(platform::Machine& m) {
+    const Command& c = *target_;
+    switch (recording::due(m.wait_point_mark(), c.event.at)) {
+      case recording::Due::Before:
+        return false;
+      case recording::Due::Past:
+        throw ScriptError{c.line, "the game passed this wait point without stopping there"};
+      case recording::Due::Here:
+        break;
+    }
+    std::string why;
+    if (!recording::apply(m.keys(), c.event, why)) throw ScriptError{c.line, why};
+    if (observer_) observer_->command(*session, c);
+    followRecorded_ = c.event.kind != recording::Event::Kind::End;
+    return true;
+  }
+
+  // After the last of a run of recorded changes the game runs on until it has taken the keys
+  // and asks for more, as after a key press: true when it must first.
+  bool follow_recorded(platform::Machine& m) {
+    if (!followRecorded_) return false;
+    followRecorded_ = false;
+    mode_ = Mode::WaitingForIdle;
+    deadline_ = m.now() + kKeyTimeout;
+    return true;
   }
 
   void write_output(const Command& c) {
@@ -278,13 +344,15 @@ class ReplayBackend : public platform::Backend {
   Nanos deadline_ = kKeyTimeout;
   const Command* pendingKey_ = nullptr;
   int pressesLeft_ = 0;
+  const Command* target_ = nullptr;
+  bool followRecorded_ = false;
 };
 
 std::optional<Command> parse_line(std::string_view line, int number, std::string& why) {
   const size_t space = line.find_first_of(" \t");
   const std::string_view word = line.substr(0, space);
   const std::string_view rest = space == std::string_view::npos ? "" : trim(line.substr(space));
-  Command c{Command::Kind::Key, number, {}, 1, 0, {}, {}, {}};
+  Command c{Command::Kind::Key, number, {}, 1, 0, {}, {}, {}, {}};
 
   if (word == "key") {
     std::string_view name = rest;
@@ -380,11 +448,23 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
       platform::Text keys = platform::utf8_to_cp437(line.substr(std::min<size_t>(5, line.size())));
       if (!keys.empty()) {
         script.commands.push_back(
-            Command{Command::Kind::Type, number, std::move(keys), 1, 0, {}, {}, {}});
+            Command{Command::Kind::Type, number, std::move(keys), 1, 0, {}, {}, {}, {}});
       }
       continue;
     }
     std::string why;
+    std::optional<Command> recorded;
+    if (parse_recorded(trim(line), number, recorded, why)) {
+      if (recorded && recorded->kind == Command::Kind::Career && !script.commands.empty()) {
+        why = "the career a recording goes on with comes before its first command";
+      }
+      if (!why.empty()) {
+        error = "line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+      }
+      if (recorded) script.commands.push_back(std::move(*recorded));
+      continue;
+    }
     auto c = parse_line(trim(line), number, why);
     if (!c) {
       error = "line " + std::to_string(number) + ": " + why;
@@ -397,12 +477,18 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
 
 Outcome run_script(const Script& script, Observer* observer, const std::filesystem::path& base,
                    std::function<void(const career::Snapshot&)> keep,
+                   const std::function<void(platform::Machine&)>& attach,
                    std::function<void(const std::string&, std::int64_t)> continued) {
   ReplayBackend backend(script, observer, base);
   backend.continued = std::move(continued);
   platform::Machine machine(backend);
   machine.keep_tone_log(true);
   career::Session session(machine);
+  if (attach) attach(machine);
+  if (!script.commands.empty() && script.commands.front().kind == Command::Kind::Career) {
+    std::string why;
+    career::restore(session, recording::read_career(script.commands.front().value, why)->snapshot);
+  }
   session.keepCareer = [&backend, &keep](const career::Snapshot& k) {
     backend.lastSnapshot = k;
     if (keep) keep(k);

@@ -42,6 +42,12 @@ void web_warning(const char* line);
 int web_hold(const char* name);
 // The page speaks Finnish.
 int web_finnish();
+// The session's recording: what was recorded since the last call.
+void web_recording_append(const char* text);
+// A recording the page was given to play, as "NAME\nTEXT" (the caller frees it), or null.
+char* web_recording_to_play();
+// The recording has played to its end; fault is empty or what stopped it.
+void web_playback_ended(const char* fault);
 // The game's screen now running, by its id: the page's guide follows it.
 void web_screen(const char* id);
 }
