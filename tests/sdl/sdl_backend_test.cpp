@@ -470,7 +470,11 @@ TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
     const char* driver;
     bool device;
   };
-  for (const Case& c : {Case{"kiihdytys_no_audio", false}, Case{"dummy", true}}) {
+  // No driver at all; a driver that starts but opens no device (the disk driver with nowhere to
+  // write, as ALSA without a sound card); a device.
+  ::setenv("SDL_DISKAUDIOFILE", "/nonexistent/kiihdytys/sound.raw", 1);
+  for (const Case& c :
+       {Case{"kiihdytys_no_audio", false}, Case{"disk", false}, Case{"dummy", true}}) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", c.driver, 1);
     SdlBackend sdl;
@@ -478,6 +482,8 @@ TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
     // Game time 0 is the moment the window opened.
     const auto start = Clock::now();
     EXPECT_EQ(SDL_GetCurrentAudioDriver() != nullptr, c.device) << c.driver;
+    // Without a device nothing of the sound stays up to look for one.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, c.device) << c.driver;
     Machine machine(sdl);
     // Twelve tones of a tick each, waiting for each other: 0.66 s of game time.
     for (int i = 0; i < 12; ++i) machine.play_tone(440 + 20 * i, 1);
@@ -486,6 +492,7 @@ TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_NEAR(wall, game, 0.15) << c.driver << ": the pace is the game's clock's";
   }
+  ::unsetenv("SDL_DISKAUDIOFILE");
 }
 
 // A wall clock that stands still except where the backend sleeps (or the test moves it).
