@@ -607,7 +607,10 @@ TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
   machine.busy_wait(0);
   const Nanos from = machine.now();
   machine.set_color(2);
-  machine.flood_fill(10, 10);                                     // 1.57 s
+  machine.flood_fill(10, 10);  // 1.57 s
+  // Lines of another colour, so that each changes the picture: one that changes nothing is
+  // not shown again.
+  machine.set_color(4);
   for (int y = 0; y < 200; ++y) machine.draw_line(0, y, 639, y);  // 1.23 ms a line
   const Nanos to = machine.now();
   machine.busy_wait(0);
@@ -639,7 +642,10 @@ TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
   // Now 60 ms of lines and a wait point: nothing in between is shown.
   shown.clear();
   const Nanos shortFrom = machine.now();
-  for (int i = 0; i < 50; ++i) machine.draw_line(0, 100, 639, 100);
+  for (int i = 0; i < 50; ++i) {
+    machine.set_color(1 + i % 2);
+    machine.draw_line(0, 100, 639, 100);
+  }
   const Nanos shortTo = machine.now();
   machine.busy_wait(0);
   for (const Shown& s : shown) {
@@ -648,4 +654,37 @@ TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
 }
 
 }  // namespace
+// The short race's wait for the lights prints the rival's name over itself until a key comes:
+// the window is shown that picture once, and again only when a pixel changes.
+TEST_F(SdlBackendClock, OnlyAChangedPictureIsShown) {
+  TestClock clock;
+  SdlBackend sdl;
+  clock.attach(sdl);
+  ASSERT_TRUE(sdl.open());
+  Machine machine(sdl);
+  const auto wait_for_lights = [&](Nanos length) {
+    const Nanos until = machine.now() + length;
+    while (machine.now() < until) {
+      machine.locate(3, 27);
+      machine.print_text(" Seiko", true);
+      machine.poll_key();
+    }
+  };
+  machine.set_color(12);
+  wait_for_lights(500 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), 1u);
+  wait_for_lights(500 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), 1u) << "the same picture again";
+  machine.plot_point(5, 190);
+  wait_for_lights(100 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), 2u) << "one pixel changed";
+  // A line over itself in its own colour changes nothing either.
+  machine.draw_line(0, 190, 4, 190);
+  wait_for_lights(100 * kNanosPerMs);
+  const std::uint64_t shown = sdl.presents();
+  machine.draw_line(0, 190, 4, 190);
+  wait_for_lights(100 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), shown);
+}
+
 }  // namespace kiihdytys::platform

@@ -196,8 +196,12 @@ bool SdlBackend::Impl::pump(KeyBuffer* keys) {
 
 void SdlBackend::Impl::present(const Machine& machine) {
   // Pictures are begun a whole refresh apart, however long each takes to reach the window.
-  lastPresent = now();
-  if (!presenter.present(picture(machine, lastPresent))) return;
+  const Nanos began = now();
+  const SdlPresenter::Shown result = presenter.present(picture(machine, began));
+  // A picture that looks as the one on show is no picture: the next may go at once.
+  if (result == SdlPresenter::Shown::Same) return;
+  lastPresent = began;
+  if (result == SdlPresenter::Shown::Failed) return;
   ++presents;
   if (self.onPresent) {
     self.onPresent(
