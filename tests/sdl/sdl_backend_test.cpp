@@ -229,9 +229,10 @@ TEST_F(SdlBackendTest, EachKeyReachesTheBufferAsAPcSendsIt) {
       push_text("x");
       push_key_event(SDLK_x, false);
     }
-    // Long enough for the window's events to be looked at, far too short for a repeat.
+    // Long enough for the window's events to be looked at, also after a rest of the idle
+    // game (which first polls its way back to the wall clock), far too short for a repeat.
     Text got;
-    const Nanos until = machine.now() + 30 * kNanosPerMs;
+    const Nanos until = machine.now() + 250 * kNanosPerMs;
     while (machine.now() < until) got += machine.poll_key();
     EXPECT_EQ(got, c.game) << c.what;
   }
@@ -653,7 +654,6 @@ TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
   }
 }
 
-}  // namespace
 // The short race's wait for the lights prints the rival's name over itself until a key comes:
 // the window is shown that picture once, and again only when a pixel changes.
 TEST_F(SdlBackendClock, OnlyAChangedPictureIsShown) {
@@ -687,4 +687,37 @@ TEST_F(SdlBackendClock, OnlyAChangedPictureIsShown) {
   EXPECT_EQ(sdl.presents(), shown);
 }
 
+// The garage waiting for a key, the picture as it is: the backend rests in long waits instead
+// of waking every few milliseconds, and a key still reaches the game at the game time of the
+// wall time it came, after the game has polled its way back to the wall clock.
+TEST_F(SdlBackendClock, AnIdleGameRestsAndAKeyComesOnTime) {
+  TestClock clock;
+  SdlBackend sdl;
+  clock.attach(sdl);
+  int sleeps = 0;
+  sdl.sleepFor = [&](Nanos d) {
+    clock.now += d;
+    ++sleeps;
+  };
+  ASSERT_TRUE(sdl.open());
+  const Nanos opened = clock.now;
+  Machine machine(sdl);
+  machine.print_text("Autotalli", true);
+  // Settled first: the picture shown, the game idle.
+  while (machine.now() < 500 * kNanosPerMs) machine.poll_key();
+  const int before = sleeps;
+  while (machine.now() < 2500 * kNanosPerMs) machine.poll_key();
+  EXPECT_LE(sleeps - before, 2 * 12) << "two seconds idle";
+  EXPECT_GT(sdl.presents(), 0u);
+  // The key comes at the wall time of now; the game takes it when its clock gets there.
+  push_key(SDLK_DOWN);
+  const Nanos keyWall = clock.now - opened;
+  Text key;
+  while (key.empty() && machine.now() < 4 * kNanosPerSecond) key = machine.poll_key();
+  EXPECT_EQ(key, kKeyDown);
+  EXPECT_GE(machine.now(), keyWall - WallPacer::kSlack);
+  EXPECT_LE(machine.now(), keyWall + 5 * kNanosPerMs);
+}
+
+}  // namespace
 }  // namespace kiihdytys::platform

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/caret.h"
+#include "platform/idle_pause.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -86,6 +87,9 @@ struct SdlBackend::Impl {
     return presenter.dirty() || presenter.differs(picture(machine, wall).key);
   }
   void present_if_due(const Machine& machine, Nanos wall, Nanos ahead);
+  // Rests while the game is idle, until an event or the next thing due; the game then catches
+  // up with the wall clock, polling. False when the game is not idle.
+  bool rest(Machine& machine, Nanos wall);
   void present(const Machine& machine);
   void report(const Machine& machine, Nanos wall, Nanos ahead, bool slept);
 
@@ -100,6 +104,11 @@ struct SdlBackend::Impl {
 
   // The machine's clock starts at zero when the window opens.
   WallPacer pacer;
+  // While the game only polls the keyboard, the picture as it is, the backend rests.
+  IdlePause idle;
+  // The event that ended a rest, first in line at the next look.
+  std::optional<SDL_Event> woken;
+  bool catchingUp = false;
   Nanos lastPump = 0;
   Nanos opened = 0;
   Nanos lastPresent = 0;
@@ -188,6 +197,11 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
 }
 
 bool SdlBackend::Impl::pump(KeyBuffer* keys) {
+  if (woken) {
+    const SDL_Event first = *woken;
+    woken.reset();
+    handle_event(first, keys);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
   input.tick_title(presenter.window(), input.standing() ? kPausedTitle : kTitle);
@@ -256,10 +270,55 @@ void SdlBackend::Impl::hold(Machine& machine) {
   if (machine.now() < toneEnd) play({machine.now(), lastTone.freqHz, toneEnd - machine.now()});
 }
 
+bool SdlBackend::Impl::rest(Machine& machine, Nanos wall) {
+  // A held key's repeats come on time, and a key in the buffer is the game's to take.
+  if (!machine.keys().empty() || !idle.idle(machine.now()) || input.repeating()) return false;
+  // An event that came meanwhile is looked at first.
+  if (woken || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+  Nanos length = IdlePause::kPause;
+  // The name line's cursor still blinks on time, and a picture waiting goes at its refresh.
+  if (machine.line_input()) {
+    const Nanos since = wall - opened;
+    length = std::min(length, (since / kCaretBlink + 1) * kCaretBlink - since + kNanosPerMs);
+  }
+  if (picture_waiting(machine, wall)) {
+    length = std::min(length, lastPresent + presenter.frame_interval() - wall);
+  }
+  if (length <= 0) return false;
+  if (self.sleepFor) {
+    self.sleepFor(length);
+  } else {
+    // Any event wakes it: a key, a pad, the window. The event waits for the next look.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((length + kNanosPerMs - 1) / kNanosPerMs))) {
+      woken = event;
+    }
+  }
+  wall = now();
+  // The keyboard loop then polls its way on to the wall clock as fast as it can, as it would
+  // have polled while the backend rested, and so draws the same random numbers; only then does
+  // it get the keys.
+  idle.paused(wall);
+  catchingUp = true;
+  pacer.resumed(wall);
+  return true;
+}
+
 void SdlBackend::Impl::look(Machine& machine) {
   shown = &machine.screen();
   Nanos wall = now();
   input.set_key_time(machine.now());
+  // Back from a rest, the game polls its way to the wall clock before it is given any key.
+  catchingUp = false;
+  switch (idle.catch_up(pacer.ahead(machine.now(), wall), wall)) {
+    case IdlePause::CatchUp::Polling:
+      catchingUp = true;
+      return;
+    case IdlePause::CatchUp::None:
+    case IdlePause::CatchUp::Done:
+    case IdlePause::CatchUp::Stalled:
+      break;
+  }
   if (wall - lastPump >= kPumpInterval) {
     lastPump = wall;
     if (pump(&machine.keys())) machine.end_program();
@@ -276,6 +335,8 @@ void SdlBackend::Impl::look(Machine& machine) {
     report(machine, wall, ahead, false);
     return;
   }
+  // Its next look, once it has caught up, compares the clocks.
+  if (!input.standing() && rest(machine, wall)) return;
   // Ahead of the wall clock: sleep until they meet, looking at events between short sleeps.
   bool slept = false;
   while (ahead > 0) {
@@ -351,6 +412,10 @@ std::uint64_t SdlBackend::presents() const {
   return impl_->presents;
 }
 
+bool SdlBackend::catching_up() const {
+  return impl_->catchingUp;
+}
+
 Nanos SdlBackend::frame_interval() const {
   return impl_->presenter.frame_interval();
 }
@@ -359,7 +424,8 @@ const char* SdlBackend::title() const {
   return impl_->presenter.window() ? SDL_GetWindowTitle(impl_->presenter.window()) : "";
 }
 
-void SdlBackend::wait_point(Machine& machine, WaitKind /*kind*/) {
+void SdlBackend::wait_point(Machine& machine, WaitKind kind) {
+  impl_->idle.wait_point(machine.now(), kind == WaitKind::Poll, machine.picture_version());
   // What the game finishes before this much more game time is shown whole.
   machine.look_at(machine.now() + kLongestUnseen);
   // The garage polls the keyboard fifty thousand times a second of game time; most of those
@@ -369,7 +435,9 @@ void SdlBackend::wait_point(Machine& machine, WaitKind /*kind*/) {
 }
 
 void SdlBackend::time_passed(Machine& machine) {
-  // A long stretch without a wait point: the pacing's sleeps and the pictures as it goes.
+  // A long stretch without a wait point: the pacing's sleeps and the pictures as it goes. It is
+  // anything but idle.
+  impl_->idle.wait_point(machine.now(), false, machine.picture_version());
   machine.look_at(machine.now() + kProgressStep);
   impl_->look(machine);
 }
