@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The long fuzzing run of the key streams (README, "The fuzzer"): builds the libFuzzer build with
-# clang in build/fuzz and fuzzes from the kept inputs in tests/fuzz/corpus.
+# The long fuzzing run of the key streams (docs/reliability.md, "The fuzzer"): builds the
+# libFuzzer build with clang in build/fuzz and fuzzes from the kept inputs in tests/fuzz/corpus.
 #
 #   scripts/fuzz.sh [MINUTES] [JOBS]
 #
