@@ -7,6 +7,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 command -v npm >/dev/null || install_missing npm
 
+# Every source in the repository's format (.clang-format); clang-format -i mends a file.
+find "$ROOT/src" "$ROOT/tests" "$ROOT/bench" \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror
+
 run_suite() {
   local dir="$1"
   shift
@@ -25,7 +29,12 @@ cmake --build "$ROOT/build/release" -j "$(jobs)"
 # The Debian package, built from a copy of the source, checked with lintian and run unpacked.
 "$ROOT/tests/package/package_test.sh" "$ROOT"
 
-# The page, built with Emscripten, played in headless Chromium against the golden pictures.
+# The page, built with Emscripten, played in headless Chromium against the golden pictures;
+# first its JavaScript, read by node for its syntax.
+for script in "$ROOT"/web/*.js "$ROOT"/web/js/*.js "$ROOT"/src/platform/web/*.js \
+  "$ROOT"/tests/web/*.mjs; do
+  node --check "$script"
+done
 "$ROOT/scripts/web.sh"
 (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 (cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")

@@ -21,6 +21,7 @@
 
 #include "app/replay/png_image.h"
 #include "app/replay/state_json.h"
+#include "app/window_words.h"
 #include "career/session.h"
 #include "flow/flow.h"
 #include "platform/keys.h"
@@ -152,7 +153,9 @@ TEST_F(PortFeatures, F12WritesTheScreenAsItIsAndTheGameNeverSeesIt) {
   Framebuffer atF12{};
   std::string stateBefore, stateAfter;
   {
-    SdlBackend sdl;
+    // With the window's words, so that the first F12's notice is over the picture when the
+    // second comes: its picture is the game's screen all the same.
+    SdlBackend sdl({}, app::window_words(app::Messages(app::Language::english)));
     ASSERT_TRUE(sdl.open()) << SDL_GetError();
     Player player(sdl);
     Machine machine(player);
@@ -196,15 +199,17 @@ TEST_F(PortFeatures, F12WritesTheScreenAsItIsAndTheGameNeverSeesIt) {
     // (rounded to the row centres) down; the garage's car at x 550..580, y 30..50.
     const auto at = [&](int px, int py) {
       const Rgb c = got.pixels[static_cast<std::size_t>(py) * 1280 + static_cast<std::size_t>(px)];
-      for (int i = 0; i < 16; ++i) {
-        if (kPalette[i].r == c.r && kPalette[i].g == c.g && kPalette[i].b == c.b) return i;
+      for (std::size_t i = 0; i < kPalette.size(); ++i) {
+        if (kPalette[i].r == c.r && kPalette[i].g == c.g && kPalette[i].b == c.b) {
+          return static_cast<int>(i);
+        }
       }
       return -1;
     };
     for (const auto& [x, y] : {std::pair{560, 40}, std::pair{550, 30}, std::pair{580, 50}}) {
-      const int want = atF12[static_cast<std::size_t>(y * 640 + x)];
-      EXPECT_EQ(at(2 * x, y * 24 / 5 + 2), want) << name << " at " << x << "," << y;
-      EXPECT_EQ(at(2 * x + 1, (y * 24 + 23) / 5), want) << name << " at " << x << "," << y;
+      const int pinned = atF12[static_cast<std::size_t>(y * 640 + x)];
+      EXPECT_EQ(at(2 * x, y * 24 / 5 + 2), pinned) << name << " at " << x << "," << y;
+      EXPECT_EQ(at(2 * x + 1, (y * 24 + 23) / 5), pinned) << name << " at " << x << "," << y;
     }
   }
 }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_words.h"
 #include "career/session.h"
 #include "flow/flow.h"
 #include "platform/keys.h"
@@ -458,9 +459,9 @@ TEST_P(ClosingTheWindow, EndsTheGameWithinASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClosingTheWindow, ::testing::ValuesIn(kCloses),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                         [](const ::testing::TestParamInfo<CloseCase>& test) {
                            std::string name;
-                           for (const char* p = info.param.what; *p; ++p) {
+                           for (const char* p = test.param.what; *p; ++p) {
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            }
                            return name;
@@ -536,7 +537,7 @@ TEST_F(SdlBackendClock, NobodyLookingStandsTheGameAndItGoesOnWithoutCatchingUp) 
   constexpr Nanos kAway = 10 * kNanosPerSecond;
   for (const Case& c : cases) {
     TestClock clock;
-    SdlBackend sdl;
+    SdlBackend sdl({}, app::window_words(app::Messages(app::Language::finnish)));
     clock.attach(sdl);
     ASSERT_TRUE(sdl.open()) << c.what;
     Machine machine(sdl);

@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "platform/caret.h"
+#include "platform/cp437.h"
+#include "platform/fill_in.h"
 #include "platform/idle_pause.h"
+#include "platform/notice.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -32,12 +35,13 @@ constexpr Nanos kBehindPresentInterval = 100 * kNanosPerMs;
 constexpr int kPausedWaitMs = 100;
 
 constexpr char kTitle[] = "kiihdytys";
-constexpr char kPausedTitle[] = "kiihdytys - tauko";
 
-void report_no_display(std::string reason) {
+void report_no_display(std::string reason, const SdlWords& words) {
   std::replace(reason.begin(), reason.end(), '\n', ' ');
-  if (reason.empty()) reason = "tuntematon syy";
-  std::fprintf(stderr, "kiihdytys: näyttöä ei saada auki: %s\n", reason.c_str());
+  if (reason.empty()) reason = words.unknownReason;
+  const std::string line =
+      words.noDisplay.empty() ? "kiihdytys: " + reason : fill_in(words.noDisplay, {reason});
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // False for SDL's drivers that show nothing, unless the player asked for one by name.
@@ -51,8 +55,13 @@ bool shows_windows(const char* driver) {
 }  // namespace
 
 struct SdlBackend::Impl {
-  Impl(SdlBackend& owner, SdlOptions start)
-      : self(owner), options(start), presenter(start.scale), input(start.mute) {}
+  Impl(SdlBackend& owner, SdlOptions start, SdlWords said)
+      : self(owner),
+        options(start),
+        words(std::move(said)),
+        pausedTitle(words.paused.empty() ? kTitle : std::string(kTitle) + " - " + words.paused),
+        presenter(start.scale),
+        input(start.mute, words) {}
   ~Impl();
 
   bool open();
@@ -80,8 +89,14 @@ struct SdlBackend::Impl {
   void play(const Tone& tone) { audio.play(tone, pacer.wall_for(tone.start) + kToneHeadroom); }
 
   Picture picture(const Machine& machine, Nanos wall) const {
+    Notices notices{input.notice(), {}, {}};
+    if (input.pause_key_held()) {
+      notices.pauseMark = capitals(utf8_to_cp437(words.paused));
+      notices.pauseHint = utf8_to_cp437(words.pauseHint);
+    }
     return {machine.screen().pixels(),
-            {machine.picture_version(), caret_at(machine.line_input(), wall - opened)}};
+            {machine.picture_version(), caret_at(machine.line_input(), wall - opened),
+             std::move(notices)}};
   }
   bool picture_waiting(const Machine& machine, Nanos wall) const {
     return presenter.dirty() || presenter.differs(picture(machine, wall).key);
@@ -95,6 +110,8 @@ struct SdlBackend::Impl {
 
   SdlBackend& self;
   SdlOptions options;
+  const SdlWords words;
+  const std::string pausedTitle;
   SdlPresenter presenter;
   SdlInput input;
   SdlAudio audio;
@@ -147,7 +164,7 @@ bool SdlBackend::Impl::open() {
       failure = SDL_GetError();
     } else if (!shows_windows(SDL_GetCurrentVideoDriver())) {
       // SDL falls back on drivers that draw into memory; a game nobody sees is no use.
-      failure = "ei ikkunoita näyttävää videoajuria (DISPLAY puuttuu?)";
+      failure = words.noWindowDriver;
       videoUp = true;
     } else {
       videoUp = true;
@@ -155,7 +172,7 @@ bool SdlBackend::Impl::open() {
     }
   }
   if (!windowUp) {
-    report_no_display(failure);
+    report_no_display(failure, words);
     return false;
   }
   SDL_StartTextInput();
@@ -204,7 +221,7 @@ bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
-  input.tick_title(presenter.window(), input.standing() ? kPausedTitle : kTitle);
+  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : kTitle);
   return input.quit();
 }
 
@@ -247,16 +264,17 @@ void SdlBackend::Impl::hold(Machine& machine) {
   audio.silence();
   audio.drain(std::chrono::milliseconds(20), [] { return false; });
   audio.close();
-  SDL_SetWindowTitle(presenter.window(), kPausedTitle);
+  SDL_SetWindowTitle(presenter.window(), pausedTitle.c_str());
   if (self.onPause) self.onPause(true);
   while (input.standing() && !input.quit()) {
+    // The pause mark goes up at once, and a notice comes and goes, while the game stands.
+    if (picture_waiting(machine, now()) && input.shown_on_screen()) present(machine);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) {
       handle_event(event, &machine.keys());
       while (SDL_PollEvent(&event)) handle_event(event, &machine.keys());
     }
-    input.tick_title(presenter.window(), kPausedTitle);
-    if (presenter.dirty() && input.shown_on_screen()) present(machine);
+    input.tick_title(presenter.window(), pausedTitle.c_str());
   }
   SDL_SetWindowTitle(presenter.window(), kTitle);
   if (sounding) audio.open();
@@ -374,11 +392,12 @@ void SdlBackend::Impl::linger(Machine& machine) {
     input.tick_title(presenter.window(), kTitle);
     if (input.quit()) return;
     if (SdlInput::ends_linger(event)) return;
-    if (presenter.dirty()) present(machine);
+    if (picture_waiting(machine, now())) present(machine);
   }
 }
 
-SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>(*this, options)) {}
+SdlBackend::SdlBackend(SdlOptions options, SdlWords words)
+    : impl_(std::make_unique<Impl>(*this, options, std::move(words))) {}
 
 SdlBackend::~SdlBackend() = default;
 

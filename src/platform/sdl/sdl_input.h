@@ -31,7 +31,7 @@ class SdlInput {
     PortKey,           // one of the port's keys: the sound may have been muted or unmuted
   };
 
-  explicit SdlInput(bool muted) : portKeys_(muted) {}
+  SdlInput(bool muted, const SdlWords& words) : portKeys_(muted, words) {}
 
   void open_pads() { pads_.open(); }
   void close_pads() { pads_.close(); }
@@ -48,6 +48,11 @@ class SdlInput {
   Ask handle(const SDL_Event& event, KeyBuffer* keys, const Screen* shown, SDL_Window* window);
   // Puts the window's title back once a port key's message has had its time.
   void tick_title(SDL_Window* window, const char* title) { portKeys_.tick(window, title); }
+
+  // A port key's notice while it lasts (code page 437), or empty.
+  const Text& notice() const { return portKeys_.notice(); }
+  // The Pause key holds the game (not only nobody looking).
+  bool pause_key_held() const { return portKeys_.pause_wanted(); }
 
   bool quit() const { return quit_; }
   bool muted() const { return portKeys_.muted(); }

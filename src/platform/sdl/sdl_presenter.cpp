@@ -155,6 +155,8 @@ RowSpan SdlPresenter::update_picture(const Picture& picture) {
     rows =
         span_union(rows, span_union(caret_rows(converted_->caret), caret_rows(picture.key.caret)));
   }
+  // The notices come and go seldom: the whole picture then.
+  if (converted_ && converted_->notices != picture.key.notices) rows = kAllRows;
   converted_ = picture.key;
   if (rows.empty()) return rows;
   const auto from = static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
@@ -166,6 +168,7 @@ RowSpan SdlPresenter::update_picture(const Picture& picture) {
   // the game's screen and before scaling: the name line's cursor, and any other mark drawn the
   // same way.
   if (picture.key.caret) draw_caret(*picture.key.caret, lut_, picture_.data(), kPitch);
+  if (picture.key.notices.shown()) draw_notices(picture.key.notices, lut_, picture_.data(), kPitch);
   return rows;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/frame_convert.h"
 #include "platform/letterbox.h"
 #include "platform/machine.h"
+#include "platform/notice.h"
 #include "platform/rgb_image.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_options.h"
@@ -25,6 +26,7 @@ struct Picture {
   struct Key {
     std::uint64_t version = 0;       // the screen's (Machine::picture_version)
     std::optional<LineInput> caret;  // the name line's cursor, when it is on
+    Notices notices;                 // the port's notices and the pause mark
     friend bool operator==(const Key&, const Key&) = default;
   };
   const Framebuffer& screen;
