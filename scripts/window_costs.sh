@@ -56,10 +56,10 @@ export DISPLAY=$display
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_none
 
 # Processor nanoseconds and context switches of all of pid's threads so far.
-cpu_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 switches() {
   cat /proc/"$pid"/task/*/status 2>/dev/null |
-    awk '/^(non)?voluntary_ctxt_switches:/ {s += $2} END {print s + 0}'
+    awk '/^(non)?voluntary_ctxt_switches:/ {s += $2} END {printf "%.0f\n", s}'
 }
 # measure: prints "processor-share wake-ups-a-second peak-MB" of pid over the next $seconds.
 measure() {
