@@ -80,18 +80,22 @@ bool WebBackend::drop_keys() {
 void WebBackend::hand_frame(const Machine& machine) {
   const std::optional<LineInput> caret = caret_at(machine.line_input(), wall_now());
   Notices notices = page_notices();
-  if (handed_ && machine.picture_version() == handedVersion_ && caret == handedCaret_ &&
-      notices == handedNotices_) {
-    return;
-  }
-  convert_frame(machine.screen().pixels(), lut_, rgba_.data(), kScreenWidth * 4);
+  const bool marksSame = caret == handedCaret_ && notices == handedNotices_;
+  if (handed_ && machine.picture_version() == handedVersion_ && marksSame) return;
+  // Only a picture whose pixels changed goes to the page, and only the rows that did; the marks
+  // over it changing, the whole of it.
+  const Framebuffer& screen = machine.screen().pixels();
+  const RowSpan rows = handed_ && marksSame ? changed_rows(handedFrame_, screen) : kAllRows;
+  handedVersion_ = machine.picture_version();
+  if (rows.empty()) return;
+  std::copy(screen.begin(), screen.end(), handedFrame_.begin());
+  convert_rows(screen, rows, lut_, rgba_.data(), kScreenWidth * 4);
   if (caret) draw_caret(*caret, lut_, rgba_.data(), kScreenWidth * 4);
   if (notices.shown()) draw_notices(notices, lut_, rgba_.data(), kScreenWidth * 4);
   handed_ = true;
-  handedVersion_ = machine.picture_version();
   handedCaret_ = caret;
   handedNotices_ = std::move(notices);
-  web_frame(rgba_.data());
+  web_frame(rgba_.data(), rows.first, rows.end);
 }
 
 void WebBackend::stand(Machine& machine) {

@@ -63,6 +63,8 @@ class WebBackend : public Backend {
   PixelLut lut_;
   std::vector<std::uint32_t> rgba_;
   bool handed_ = false;
+  // The screen as last handed to the page.
+  Framebuffer handedFrame_{};
   std::uint64_t handedVersion_ = 0;
   std::optional<LineInput> handedCaret_;
   Notices handedNotices_;
