@@ -12,7 +12,8 @@
 // button (and that the keys stay the game's after a click on it), the mute's notice and the
 // Pause key's mark over the picture, and, with
 // the network cut, a reload that plays from the service worker's copy. With --measure it also
-// reports the renderer's processor use while the game idles in the garage. Exit status 0 when every check passed, 1 when one failed.
+// reports the renderer's processor use while the game idles in the garage, beside an empty page
+// in the same browser. Exit status 0 when every check passed, 1 when one failed.
 // Screenshots and the pictures sampled from them stay in ./web_test.
 
 import { execFileSync } from "node:child_process";
@@ -213,6 +214,20 @@ function cpuSeconds(marks) {
     try {
       const cmdline = readFileSync(`/proc/${pid}/cmdline`, "utf8");
       if (!marks.every((m) => cmdline.includes(m))) continue;
+      // Each thread's time on a processor in nanoseconds, where the kernel keeps it; else the
+      // process's in clock ticks.
+      let threads = 0;
+      try {
+        for (const task of readdirSync(`/proc/${pid}/task`)) {
+          threads += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
+        }
+      } catch {
+        threads = 0;
+      }
+      if (threads > 0) {
+        total += threads / 1e9;
+        continue;
+      }
       const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       total += (Number(fields[11]) + Number(fields[12])) / tick;
@@ -253,6 +268,8 @@ async function main() {
     viewport: { width: 1280, height: 988 },
     deviceScaleFactor: 1,
   });
+  // The renderer's share of a core while the game idles in the garage (with --measure).
+  let gameIdleShare = null;
   try {
     const page = context.pages()[0] ?? (await context.newPage());
     const problems = [];
@@ -422,8 +439,9 @@ async function main() {
       const statsAfter = await stats();
       const pauses = (statsAfter.pauses - statsBefore.pauses) / seconds;
       const runMs = (statsAfter.runMs - statsBefore.runMs) / seconds;
+      gameIdleShare = used / seconds;
       console.log(
-        `measure: the renderer used ${((100 * used) / seconds).toFixed(1)} % of a core` +
+        `measure: the renderer used ${((100 * used) / seconds).toFixed(2)} % of a core` +
           ` idling in the garage for ${seconds.toFixed(1)} s: ${pauses.toFixed(0)} pauses a` +
           ` second, the game running ${((100 * runMs) / 1000).toFixed(2)} % of the time`,
       );
@@ -515,6 +533,27 @@ async function main() {
     });
     await fiPage.close();
     if (finnish) await finnish.close();
+
+    if (measure && gameIdleShare !== null) {
+      // The same browser with nothing but an empty page open, for the idle garage to be set
+      // beside.
+      const empty = await context.newPage();
+      await empty.goto("about:blank");
+      for (const other of context.pages()) if (other !== empty) await other.close();
+      await empty.waitForTimeout(1000);
+      const marks = ["--type=renderer", profile];
+      const before = cpuSeconds(marks);
+      const start = process.hrtime.bigint();
+      await empty.waitForTimeout(10000);
+      const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+      const emptyShare = (cpuSeconds(marks) - before) / seconds;
+      const ratio = emptyShare > 0 ? gameIdleShare / emptyShare : Infinity;
+      console.log(
+        `measure: an empty page's renderer used ${(100 * emptyShare).toFixed(2)} % of a core;` +
+          ` the idle garage ${ratio.toFixed(1)} times that (target at most 1.5):` +
+          ` ${ratio <= 1.5 ? "ok" : "OUT"}`,
+      );
+    }
 
     if (problems.length === 0) {
       ok("no errors on the page");

@@ -131,8 +131,17 @@ void WebBackend::look(Machine& machine) {
     // An idle game need not wake the page every few milliseconds; the name line's cursor
     // still blinks on time.
     web_sleep(static_cast<int>(idle_pause(wall, machine) / kNanosPerMs), 1);
-    pacer_.resumed(wall_now());
-    idle_.paused(wall_now());
+    const Nanos back = wall_now();
+    pacer_.resumed(back);
+    idle_.paused(back);
+    // The keyboard loop's looks up to the wall clock find nothing (the keys stay with the page
+    // until it is there) and need no wait point: the game runs them in one step, drawing the
+    // same random numbers, instead of waking the page for each.
+    const Nanos behind = -pacer_.ahead(machine.now(), back);
+    if (behind > 0) {
+      machine.quiet_polls_until(machine.now() + behind);
+      machine.look_at(machine.now() + behind + WallPacer::kLongestUnseen);
+    }
     return;
   }
   web_sleep(static_cast<int>((*pause + kNanosPerMs / 2) / kNanosPerMs), 0);
@@ -142,9 +151,9 @@ void WebBackend::look(Machine& machine) {
 }
 
 Nanos WebBackend::idle_pause(Nanos wall, const Machine& machine) const {
-  if (!machine.line_input()) return IdlePause::kPause;
+  if (!machine.line_input()) return kIdlePause;
   const Nanos flip = (wall / kCaretBlink + 1) * kCaretBlink;
-  return std::clamp<Nanos>(flip - wall + kNanosPerMs, kNanosPerMs, IdlePause::kPause);
+  return std::clamp<Nanos>(flip - wall + kNanosPerMs, kNanosPerMs, kIdlePause);
 }
 
 void WebBackend::wait_point(Machine& machine, WaitKind kind) {
