@@ -12,7 +12,8 @@
 # bare program.
 #
 # Measured: the garage idle, the short race waiting for the key that starts its lights, and a
-# long race driven at 1067x800 and at 1920x1080. Exits 1 when a target is missed.
+# long race driven at 1067x800, 1920x1080 and 3840x2160 (on an Xvfb screen of 3840x2160). Exits
+# 1 when a target is missed.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${BUILD_PACKAGES[@]}" xvfb xauth xdotool
 
@@ -34,7 +35,7 @@ trap cleanup EXIT
 display=
 for n in $(seq 70 89); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do
     if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
@@ -136,7 +137,9 @@ row() {
 echo "== The window beside a bare SDL program, $seconds s each, under Xvfb =="
 read -r bare_small bare_small_w bare_small_mb < <(bare 1067x800)
 read -r bare_large bare_large_w bare_large_mb < <(bare 1920x1080)
-echo "  (peak memory of the bare program: $bare_small_mb MB at 1067x800, $bare_large_mb MB at 1920x1080)"
+read -r bare_huge bare_huge_w bare_huge_mb < <(bare 3840x2160)
+echo "  (peak memory of the bare program: $bare_small_mb MB at 1067x800, $bare_large_mb MB at" \
+  "1920x1080, $bare_huge_mb MB at 3840x2160)"
 
 
 game 1067x800 "${garage[@]}"
@@ -149,7 +152,7 @@ read -r g gw mb < <(measure)
 stop
 row "waiting for the lights, 1067x800" "$g" "$bare_small" 12 "" "$gw" "$bare_small_w" || status=1
 
-for size in 1067x800 1920x1080; do
+for size in 1067x800 1920x1080 3840x2160; do
   game "$size" "${long_race[@]}"
   read -r g gw mb < <(measure)
   stop
@@ -158,8 +161,12 @@ for size in 1067x800 1920x1080; do
   if [ "$size" = 1920x1080 ]; then
     base=$bare_large
     base_w=$bare_large_w
+  elif [ "$size" = 3840x2160 ]; then
+    base=$bare_huge
+    base_w=$bare_huge_w
   fi
   # The long race's target is a share of a core (5 % at 1067x800), not a ratio: printed beside.
+  # At 3840x2160 the target is half of an older build's share (KIIHDYTYS_GAME measures one).
   awk -v name="long race, $size" -v g="$g" -v b="$base" -v gw="$gw" -v bw="$base_w" -v mb="$mb" \
     -v limit="$([ "$size" = 1067x800 ] && echo 0.05 || echo 1)" 'BEGIN {
     printf "  %-34s %6.2f %% of a core, %6.1f wake-ups/s; bare %6.3f %%, %5.1f/s: %5.1f times", \
