@@ -72,6 +72,21 @@ measure() {
   awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v kb="$kb" \
     'BEGIN {printf "%.6f %.1f %.1f\n", c / t, s / (t / 1e9), kb / 1024}'
 }
+# find_window NAME: the id of a window named NAME (a regular expression), looked for again while
+# windows come and go (a search that meets a window as it closes fails), for up to 20 s.
+find_window() {
+  local found
+  for _ in $(seq 100); do
+    found=$(xdotool search --name "$1" 2>/dev/null | head -n 1) || true
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "no window named $1 appeared" >&2
+  return 1
+}
 stop() {
   kill -TERM "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
@@ -82,7 +97,7 @@ stop() {
 bare() {
   "$build/bench/kiihdytys-bare-window" "$1" &
   pid=$!
-  timeout 20 xdotool search --sync --name '^kiihdytys-bare-window$' >/dev/null
+  find_window '^kiihdytys-bare-window$' >/dev/null
   sleep 1
   measure
   stop
@@ -98,7 +113,7 @@ game() {
     --state-dir "$work/state" >/dev/null 2>&1 </dev/null &
   pid=$!
   local window
-  window=$(timeout 20 xdotool search --sync --name '^kiihdytys$' | head -n 1)
+  window=$(find_window '^kiihdytys$')
   xdotool windowmove "$window" 0 0
   xdotool windowfocus --sync "$window"
   sleep 0.5
