@@ -8,8 +8,8 @@ install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}
 command -v npm >/dev/null || install_missing npm
 
 # Every source in the repository's format (.clang-format); clang-format -i mends a file.
-find "$ROOT/src" "$ROOT/tests" "$ROOT/bench" \( -name '*.cpp' -o -name '*.h' \) -print0 |
-  xargs -0 clang-format --dry-run -Werror
+find "$ROOT/src" "$ROOT/tests" "$ROOT/bench" -name node_modules -prune -o \
+  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
 run_suite() {
   local dir="$1"
@@ -36,8 +36,9 @@ version=$("$ROOT/scripts/play.sh" --version)
 # The Debian package, built from a copy of the source, checked with lintian and run unpacked.
 "$ROOT/tests/package/package_test.sh" "$ROOT"
 
-# The page, built with Emscripten, played in headless Chromium against the golden pictures;
-# first its JavaScript, read by node for its syntax.
+# The page, built with Emscripten, played in headless Chromium against the golden pictures,
+# at the desktop's size and on a phone by touch and with a pad; first its JavaScript, read by
+# node for its syntax.
 for script in "$ROOT"/web/*.js "$ROOT"/web/js/*.js "$ROOT"/src/platform/web/*.js \
   "$ROOT"/tests/web/*.mjs; do
   node --check "$script"
@@ -45,6 +46,7 @@ done
 "$ROOT/scripts/web.sh"
 (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 (cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")
+(cd "$ROOT/build/web" && node "$ROOT/tests/web/touch.mjs" "$ROOT/build/web/site")
 
 # Twenty seconds of fuzzing the key streams with clang's libFuzzer, from the kept inputs.
 if command -v clang++ >/dev/null; then

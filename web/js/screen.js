@@ -53,6 +53,8 @@ Kiihdytys.screen = (function () {
     firstRow = kHeight;
     endRow = 0;
     lastPut = performance.now();
+    k.stats.pictures++;
+    k.stats.lastPictureMs = lastPut;
     if (k.waiting && !document.body.dataset.readyMs) {
       document.body.dataset.readyMs = String(Math.round(lastPut));
       document.body.dataset.state = "running";
@@ -69,7 +71,9 @@ Kiihdytys.screen = (function () {
     screenContext = screen.getContext("2d", { alpha: false });
     if (sharp) {
       canvas.style.imageRendering = "auto";
-      window.addEventListener("resize", () => enlarge());
+      // The box changes with the window, the orientation and the controls shown or not; the
+      // whole picture is enlarged again.
+      new ResizeObserver(() => enlarge()).observe(canvas);
     }
   }
 
