@@ -14,6 +14,7 @@
 
 #include "app/careers/career_keeper.h"
 #include "app/careers/safe_files.h"
+#include "app/recording/recording.h"
 #include "app/recording/recording_folder.h"
 #include "app/replay/replay.h"
 #include "app/result.h"
@@ -62,11 +63,17 @@ app::Result<Command> read_command_line(int argc, char** argv) {
 app::Result<kiihdytys::replay::Script> read_script(const Command& command) {
   const std::string shown = keeping::cut_for_message(command.path);
   std::string text;
-  if (const int e =
-          keeping::read_bounded(AT_FDCWD, command.path, keeping::kScriptFileCap, false, text);
-      e != 0) {
+  // A script is at most 1 MiB; a recording, which is a script too, may hold hours of play.
+  constexpr std::size_t kRecordingCap = kiihdytys::recording::kLargestRecording;
+  std::size_t cap = kRecordingCap;
+  int e = keeping::read_bounded(AT_FDCWD, command.path, kRecordingCap, false, text);
+  if (e == 0 && text.size() > keeping::kScriptFileCap && !text.starts_with("recording ")) {
+    e = keeping::kTooLarge;
+    cap = keeping::kScriptFileCap;
+  }
+  if (e != 0) {
     return app::Stop{kUsageError, "kiihdytys-replay: cannot read " + shown + " (" +
-                                      keeping::read_fault_text(e, keeping::kScriptFileCap) + ")"};
+                                      keeping::read_fault_text(e, cap) + ")"};
   }
   std::string why;
   auto script = kiihdytys::replay::parse_script(text, why);

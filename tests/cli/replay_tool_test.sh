@@ -59,6 +59,15 @@ refused absolute_output "line 2: state /tmp/x.json: an output stays inside the o
 printf 'key Enter\nsave ../x.json\n' >up.txt
 refused output_up "line 2: save ../x.json: an output stays inside the output folder" up.txt
 
+# A recording is a script that may hold hours of play: more than a script's 1 MiB is played.
+{ printf 'recording 1 1.0\nnew\n'; for _ in $(seq 1100); do printf '#%01023d\n' 0; done
+  printf 'shot long_recording.png\n'; } >long_recording.txt
+if "$replay" long_recording.txt >/dev/null 2>long_recording.err && [ -s long_recording.png ]; then
+  echo "ok: a recording of $(wc -c <long_recording.txt) bytes plays"
+else
+  fail "a recording over 1 MiB: $(head -c 300 long_recording.err)"
+fi
+
 # A type line of 2 MB is one command, not a million: refused by the size cap before anything.
 { printf 'type '; head -c 2000000 /dev/zero | tr '\0' 'a'; echo; } >typed.txt
 refused long_type "larger than 1 MiB" typed.txt

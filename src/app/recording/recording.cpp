@@ -1,14 +1,13 @@
 #include "app/recording/recording.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
+#include "app/careers/safe_files.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
@@ -287,28 +286,11 @@ std::optional<Recording> read_recording(std::string_view text, std::string& why)
 }
 
 std::optional<Recording> load_recording(const std::string& path, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st {};
   std::string text;
   std::string fault;
-  if (fd < 0) {
-    fault = std::strerror(errno);
-  } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    fault = "not a regular file";
-  } else if (static_cast<std::uint64_t>(st.st_size) > kLargestRecording) {
-    fault = "larger than any recording";
-  } else {
-    char buf[65536];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 || text.size() > kLargestRecording) {
-        fault = n < 0 ? std::strerror(errno) : "larger than any recording";
-        break;
-      }
-      text.append(buf, static_cast<std::size_t>(n));
-    }
+  if (const int e = keeping::read_bounded(AT_FDCWD, path, kLargestRecording, false, text); e != 0) {
+    fault = keeping::read_fault_text(e, kLargestRecording);
   }
-  if (fd >= 0) ::close(fd);
   std::optional<Recording> r;
   if (fault.empty()) r = read_recording(text, fault);
   if (!r) why = path + ": " + fault;
