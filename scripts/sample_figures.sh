@@ -34,7 +34,7 @@ run() {
   case "$1" in
     pacing)
       echo "scripts/pacing.sh"
-      "$ROOT/scripts/pacing.sh" 2>&1
+      "$ROOT/scripts/pacing.sh" 2>&1 | grep -Ev '^\[ *[0-9]+%\]'
       ;;
     bench)
       echo "scripts/bench.sh"
@@ -61,12 +61,15 @@ for name in "${samples[@]}"; do
   run "$name" >"$work/out" || status=$?
   command=$(head -n 1 "$work/out")
   commit=$(git -C "$ROOT" rev-parse --short HEAD)
-  if ! git -C "$ROOT" diff --quiet HEAD -- src bench scripts tests; then commit="$commit (with changes)"; fi
+  if ! git -C "$ROOT" diff --quiet HEAD -- CMakeLists.txt src bench tests web scripts \
+    ':!scripts/sample_figures.sh'; then
+    commit="$commit (with changes)"
+  fi
   {
     echo "# A sample of \`$command\`"
     echo
-    echo "What \`$command\` printed on $started, at commit $commit, on a machine of"
-    echo "$(nproc) cores with a load average of $load as it began (exit status $status)."
+    echo "What \`$command\` printed on $started at commit $commit,"
+    echo "on a machine of $(nproc) cores with a load average of $load as it began (exit status $status)."
     echo "A dated sample, not a promise: run the command for today's figures. Written by"
     echo "\`scripts/sample_figures.sh $name\`; not edited by hand."
     echo
