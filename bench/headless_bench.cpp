@@ -36,7 +36,8 @@ void BM_LongRace(benchmark::State& state) {
     g.playerName = "Testi";
     g.carName = "Fiat 127";
     g.carColor = 4;
-    g.engineLevel = g.gearboxLevel = g.carbLevel = 1;
+    g.engineLevel = g.carbLevel = 1;
+    g.gearboxLevel = 1;
     g.fuel = 40;
     g.money = 9000;
     g.rivalName = "Uljas Nopa";

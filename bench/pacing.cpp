@@ -602,7 +602,8 @@ struct LongRig {
     g.playerName = "Testi";
     g.carName = "Fiat 127";
     g.carColor = 4;
-    g.engineLevel = g.gearboxLevel = g.carbLevel = 1;
+    g.engineLevel = g.carbLevel = 1;
+    g.gearboxLevel = 1;
     g.fuel = 40;
     g.money = 9000;
     g.rivalName = rival;

@@ -32,6 +32,8 @@ TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool image
 # The window's close button, asked for as a window manager does (libX11), and clang's libFuzzer
 # for the key-stream fuzzer.
 TEST_PACKAGES+=(libx11-dev clang libclang-rt-14-dev)
+# The code's format (.clang-format), checked over the whole tree.
+TEST_PACKAGES+=(clang-format)
 # The Debian package: its build (dpkg-buildpackage checks for build-essential), its checks
 # (lintian, the AppStream description).
 TEST_PACKAGES+=(build-essential debhelper dpkg-dev fakeroot lintian appstream)

@@ -63,8 +63,10 @@ struct Drawing {
     g.carY = c.carY;
     if (c.eraseBox) {
       m.set_color(8);
-      for (int dy = 19; dy <= 42; ++dy)
-        m.draw_line(c.carX + 248, c.carY + dy, c.carX + 282, c.carY + dy);
+      for (int dy = 19; dy <= 42; ++dy) {
+        const float y = c.carY + static_cast<float>(dy);
+        m.draw_line(c.carX + 248, y, c.carX + 282, y);
+      }
     }
     if (c.before) {
       plain_red(g);
@@ -409,7 +411,7 @@ const CarCase kCars[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cars, CarPicture, ::testing::ValuesIn(kCars),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CarPicture, ColourIsClampedStoredBackAndTheLastOneLeftCurrent) {
   struct Case {

@@ -152,8 +152,8 @@ TEST_P(KeptCareerGoesOn, AsTheSameCareerWouldHave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, KeptCareerGoesOn, ::testing::ValuesIn(cases()),
-                         [](const auto& info) {
-                           return std::string(info.param.name) + std::to_string(info.index);
+                         [](const auto& test) {
+                           return std::string(test.param.name) + std::to_string(test.index);
                          });
 
 }  // namespace

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"CloseFails", FaultyFolder::Step::close, EIO, false},
                       FaultCase{"KeepingTheOldFails", FaultyFolder::Step::renameOld, EROFS, false},
                       FaultCase{"RenameFails", FaultyFolder::Step::renameNew, EIO, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(WriterUnderFaults, AFolderThatCannotBeFlushedIsSaidOnceAndTheCareerStillLoads) {
   TempFolder dir;

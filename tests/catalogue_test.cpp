@@ -139,13 +139,13 @@ TEST(Catalogues, TheExitLineBuysNothing) {
 // A cursor set above a page's first line (only a replay does that) names no item: Space buys
 // nothing and goes back to the department, as the exit line does.
 TEST(Catalogues, ACursorAboveTheFirstLineBuysNothing) {
-  for (const std::int16_t row : {7, 2, 0, -32768}) {
+  for (const int row : {7, 2, 0, -32768}) {
     Rig rig;
     rig.machine.keep_tone_log(true);
     rig.g.money = 30000;
     rig.g.cursorRow = 8;  // the engines
     rig.backend.onIdle = [&, row](platform::Machine& m) {
-      rig.g.cursorRow = row;
+      rig.g.cursorRow = static_cast<std::int16_t>(row);
       rig.backend.onIdle = nullptr;
       m.keys().push(kKeySpace);
     };

@@ -196,7 +196,8 @@ TEST(ScreenFastPaths, PrintedCellsMatchTheirGlyphsBitByBit) {
         for (int gx = 0; gx < kCellSize; ++gx) {
           const size_t at = static_cast<size_t>(((row - 1) * kCellSize + gy) * kScreenWidth +
                                                 (column - 1) * kCellSize + gx);
-          want.pixels[at] = (glyph[static_cast<size_t>(gy)] & (0x80 >> gx)) ? color : 0;
+          want.pixels[at] = static_cast<std::uint8_t>(
+              (glyph[static_cast<size_t>(gy)] & (0x80 >> gx)) ? color : 0);
         }
       }
     };

@@ -20,7 +20,7 @@ const Glyph& GlyphOf(int code) {
 }
 
 bool Lit(const Glyph& glyph, int row, int col) {
-  return ((glyph[row] >> (7 - col)) & 1) != 0;
+  return ((glyph[static_cast<std::size_t>(row)] >> (7 - col)) & 1) != 0;
 }
 
 bool IsBlank(const Glyph& glyph) {
@@ -57,7 +57,9 @@ Glyph MirrorLeftRight(const Glyph& glyph) {
   Glyph out{};
   for (int row = 0; row < 8; ++row) {
     for (int col = 0; col < 8; ++col) {
-      if (Lit(glyph, row, col)) out[row] |= static_cast<std::uint8_t>(0x80 >> (7 - col));
+      if (Lit(glyph, row, col)) {
+        out[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80 >> (7 - col));
+      }
     }
   }
   return out;
@@ -65,7 +67,7 @@ Glyph MirrorLeftRight(const Glyph& glyph) {
 
 Glyph FlipUpDown(const Glyph& glyph) {
   Glyph out{};
-  for (int row = 0; row < 8; ++row) out[row] = glyph[7 - row];
+  for (std::size_t row = 0; row < 8; ++row) out[row] = glyph[7 - row];
   return out;
 }
 
@@ -489,14 +491,14 @@ TEST(Font8x8, EveryCharacterButTheBlanksPrintsAPictureOfItsOwn) {
     const auto [row, column] = cell(code);
     shown.push_back(CellOnScreen(m.screen(), row, column));
   }
-  for (int code = 0; code < 256; ++code) {
+  for (std::size_t code = 0; code < 256; ++code) {
     const bool blank = code == 0 || code == 32 || code == 255;
     EXPECT_EQ(IsBlank(shown[code]), blank) << "code " << code << Picture(shown[code]);
-    EXPECT_EQ(shown[code], GlyphOf(code)) << "code " << code;
+    EXPECT_EQ(shown[code], GlyphOf(static_cast<int>(code))) << "code " << code;
   }
-  for (int a = 0; a < 256; ++a) {
+  for (std::size_t a = 0; a < 256; ++a) {
     if (IsBlank(shown[a])) continue;
-    for (int b = a + 1; b < 256; ++b) {
+    for (std::size_t b = a + 1; b < 256; ++b) {
       EXPECT_NE(shown[a], shown[b]) << "codes " << a << " and " << b << Picture(shown[a]);
     }
   }
@@ -574,7 +576,9 @@ TEST(Font8x8, SuperscriptsAndOrdinalsKeepToTheTopOfTheCell) {
   for (int code : {252, 253}) {  // ⁿ ²
     const Glyph& glyph = GlyphOf(code);
     EXPECT_NE(glyph[0], 0) << "code " << code << Picture(glyph);
-    for (int row = 5; row < 8; ++row) EXPECT_EQ(glyph[row], 0) << "code " << code << Picture(glyph);
+    for (std::size_t row = 5; row < 8; ++row) {
+      EXPECT_EQ(glyph[row], 0) << "code " << code << Picture(glyph);
+    }
   }
   for (int code : {166, 167}) {  // ª º: a small letter over a bar on the line
     const Glyph& glyph = GlyphOf(code);
@@ -587,7 +591,7 @@ TEST(Font8x8, SuperscriptsAndOrdinalsKeepToTheTopOfTheCell) {
 TEST(Font8x8, InverseSymbolsAreTheirPartnersInverted) {
   for (auto [plain, inverse] : {std::pair{7, 8}, std::pair{9, 10}}) {  // • ◘, ○ ◙
     Glyph inverted{};
-    for (int row = 0; row < 8; ++row) {
+    for (std::size_t row = 0; row < 8; ++row) {
       inverted[row] = static_cast<std::uint8_t>(~GlyphOf(plain)[row]);
     }
     EXPECT_EQ(GlyphOf(inverse), inverted) << plain << " and " << inverse;
@@ -619,7 +623,7 @@ TEST(Font8x8, MenuCursorIsBoldAndPointsRight) {
   int top = -1;
   int bottom = -1;
   for (int row = 0; row < 8; ++row) {
-    if (cursor[row] == 0) continue;
+    if (cursor[static_cast<std::size_t>(row)] == 0) continue;
     if (top < 0) top = row;
     bottom = row;
   }

@@ -398,8 +398,8 @@ TEST(GoldenPins, EveryRowBelongsToAPictureAScriptTakes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(golden_cases()),
-                         [](const auto& info) {
-                           return info.param.shot.substr(0, info.param.shot.find('.'));
+                         [](const auto& test) {
+                           return test.param.shot.substr(0, test.param.shot.find('.'));
                          });
 
 }  // namespace

@@ -245,7 +245,8 @@ TEST_F(LongRaceTest, TheFirstStepsTheCarStandsAndTheRivalPullsAway) {
   EXPECT_EQ(cell_color(1, 2), 2);
   EXPECT_EQ(cell_color(1, 20), 3);
   EXPECT_EQ(cell_color(1, 40), 4);
-  EXPECT_EQ(pixel(45 + 270, std::lround(g.rivalY) + 35), g.rivalColor) << "the rival drawn";
+  EXPECT_EQ(pixel(45 + 270, static_cast<int>(std::lround(g.rivalY)) + 35), g.rivalColor)
+      << "the rival drawn";
 }
 
 TEST_F(LongRaceTest, KeysWhileStandingAndMoving) {
@@ -391,7 +392,7 @@ TEST_F(LongRaceTest, TheEdgesOfTheRoadThrowTheCarBack) {
 
 TEST_F(LongRaceTest, ACarPushedBackFromTheEdgeWithoutSteeringIsDrawnAgain) {
   race.set_up();
-  for (const std::int16_t carX : {117, -43}) {
+  for (const std::int16_t carX : {std::int16_t{117}, std::int16_t{-43}}) {
     g.carX = carX;
     race.steerSpeed = 0;
     race.road_edges();
@@ -721,7 +722,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"NoTitleFromTheSecond", 60, 10, 8000, "Onneksi olkoon, Voitit 8000 mk", 14, 9000,
                    0},
         ResultCase{"LostToTheTopDriver", 10, 60, 10000, "Havisit juuri  10000 mk!!", 2, -9000, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LongRaceTest, ADriverAtLowRevsLeavesTheWeakestRivalBehind) {
   // Turbo and exhaust too: rating 1.543. Twenty Downs take the revs from 3600 to 36.

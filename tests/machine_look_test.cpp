@@ -151,9 +151,10 @@ TEST(NameLineCursor, BlinksTwiceASecondAsAnUnderscoreInTheLinesColour) {
   int inked = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (frame[y * kScreenWidth + x] == lut[0]) continue;
+      const std::uint32_t pixel = frame[static_cast<std::size_t>(y * kScreenWidth + x)];
+      if (pixel == lut[0]) continue;
       ++inked;
-      EXPECT_EQ(frame[y * kScreenWidth + x], lut[14]);
+      EXPECT_EQ(pixel, lut[14]);
       EXPECT_TRUE(x >= 160 && x <= 167 && y >= 72 && y <= 79) << x << "," << y;
     }
   }

@@ -18,7 +18,7 @@ TEST(PngEncode, LibpngReadsBackEveryPixel) {
     int width, height;
   };
   for (const Case c : {Case{1, 1}, Case{3, 2}, Case{640, 200}, Case{1280, 960}}) {
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(c.width) * c.height);
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(c.width * c.height));
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = (i * 7 + i / 5) % 16;
     const std::string png = encode_palette_png(c.width, c.height, indices, kPalette);
     ASSERT_FALSE(png.empty());
@@ -53,7 +53,10 @@ TEST(PngEncode, SizesThatDoNotFitThePixelsGiveNothing) {
 TEST(PngEncode, TheScreenshotDoublesColumnsAndTakesTheNearestRow) {
   Framebuffer screen{};
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) screen[y * kScreenWidth + x] = (x + 3 * y) % 16;
+    for (int x = 0; x < kScreenWidth; ++x) {
+      screen[static_cast<std::size_t>(y * kScreenWidth + x)] =
+          static_cast<std::uint8_t>((x + 3 * y) % 16);
+    }
   }
   const std::vector<std::uint8_t> shot = screenshot_indices(screen.data());
   ASSERT_EQ(shot.size(), 1280u * 960u);
@@ -64,8 +67,10 @@ TEST(PngEncode, TheScreenshotDoublesColumnsAndTakesTheNearestRow) {
        {std::pair{0, 0}, std::pair{4, 0}, std::pair{5, 1}, std::pair{9, 1}, std::pair{10, 2},
         std::pair{13, 2}, std::pair{14, 3}, std::pair{959, 199}}) {
     for (const int x : {0, 1, 639}) {
-      EXPECT_EQ(shot[py * 1280 + 2 * x], screen[sy * 640 + x]) << py << "," << x;
-      EXPECT_EQ(shot[py * 1280 + 2 * x + 1], screen[sy * 640 + x]) << py << "," << x;
+      const auto left = static_cast<std::size_t>(py * 1280 + 2 * x);
+      const std::uint8_t want = screen[static_cast<std::size_t>(sy * 640 + x)];
+      EXPECT_EQ(shot[left], want) << py << "," << x;
+      EXPECT_EQ(shot[left + 1], want) << py << "," << x;
     }
   }
 }

@@ -270,9 +270,9 @@ TEST(Ladder, EachDriverAcceptsOnlyAboveTheMoneyAndBelowTheRating) {
 }
 
 TEST(Ladder, TheTwelfthDriverWantsMoreThan100ForHis80) {
-  for (std::int16_t money : {81, 100}) {
+  for (const int money : {81, 100}) {
     Rig rig;
-    rig.g.money = money;
+    rig.g.money = static_cast<std::int16_t>(money);
     rig.g.rating = 0.1f;
     rig.session.entry.ladderRow = 19;
     rig.feed({kKeySpace, "x"});

@@ -167,7 +167,7 @@ TEST(ReplayScript, WaitLetsGameTimePassAndSetChangesTheRecord) {
   const long ta = std::stol(testing::json_field(a.stateJson, "time_ms"));
   const long tb = std::stol(testing::json_field(b.stateJson, "time_ms"));
   EXPECT_GE(ta, 1000);
-  EXPECT_NEAR(tb - ta, 2000, 1);
+  EXPECT_NEAR(static_cast<double>(tb - ta), 2000, 1);
   const Outcome set = run("set money 123\nset carName Fiat 127\nset fuel 12.5\nkey Enter\n");
   EXPECT_EQ(testing::json_field(set.stateJson, "money"), "123");
   EXPECT_EQ(testing::json_field(set.stateJson, "carName"), "\"Fiat 127\"");
@@ -284,7 +284,7 @@ TEST(ReplayScript, TheSameScriptGivesTheSameBytesAndOneKeyChangedGivesOthers) {
   for (const char* file : {"typical_run.txt", "long_race.txt", "championship.txt"}) {
     cases.push_back({file, read_all(fs::path(KIIHDYTYS_TEST_DIR) / "replays" / file)});
   }
-  for (std::uint64_t seed : {3, 25}) {
+  for (const std::uint64_t seed : {3u, 25u}) {
     cases.push_back(
         {"monkey seed " + std::to_string(seed), testing::monkey_script(seed, 60).text()});
   }

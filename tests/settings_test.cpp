@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  "line 1: expected NAME = VALUE",
                  {}}),
-    [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FileCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFiles, AMissingFileIsTheDefaultsWithoutAWord) {
   const auto loaded = load_settings(dir_ / "none" / "kiihdytys.ini");
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                  fs::perms::owner_read | fs::perms::owner_exec);
                                  return dir / "ro" / "kiihdytys.ini";
                                }}),
-    [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Unwritable>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFiles, TheFolderFollowsXdgConfigHome) {
   const char* oldConfig = std::getenv("XDG_CONFIG_HOME");

@@ -162,7 +162,7 @@ struct Device {
   void run(ToneSynth& synth, double seconds) {
     constexpr int kBuffer = 480;
     std::vector<std::int16_t> raw(kBuffer);
-    for (; samples.size() < seconds * kRate; ++requests) {
+    for (; static_cast<double>(samples.size()) < seconds * kRate; ++requests) {
       const std::size_t k = requests;
       const Nanos due = started + synth.position() * kNanosPerSecond / kRate;
       const Nanos late = k < lateMs.size() ? ms(lateMs[k]) : 0;

@@ -200,7 +200,7 @@ TEST(HeldKeys, AHeldDownStopsWithinOneStepOfItsRelease) {
   };
   for (const HeldCase& c : cases) {
     const std::vector<Nanos> steps = hold_down(c);
-    for (Nanos at : steps) std::printf("%s %.1f\n", c.what, at / 1e6);
+    for (Nanos at : steps) std::printf("%s %.1f\n", c.what, static_cast<double>(at) / 1e6);
     // The press, and a repeat 500 ms on and every 91.7 ms after, each taken as it comes.
     const int repeats =
         static_cast<int>((c.heldFor - Typematic::kDelay) / Typematic::kInterval) + 1;

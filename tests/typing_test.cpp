@@ -46,7 +46,7 @@ class Batches : public platform::Backend {
     }
     if (beforeBatch) beforeBatch(m);
     if (batches.empty()) throw platform::OutOfInput{};
-    for (const Text& k : batches.front()) dropped += m.keys().push(k) ? 0 : 1;
+    for (const Text& k : batches.front()) dropped += m.keys().push(k) ? 0u : 1u;
     batches.pop_front();
   }
 };

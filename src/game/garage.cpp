@@ -5,11 +5,11 @@
 
 #include "career/rating.h"
 #include "career/snapshot.h"
-#include "game/status_line.h"
 #include "graphics/player_car.h"
 #include "graphics/trophy.h"
 #include "platform/convert.h"
 #include "platform/keys.h"
+#include "ui/status_line.h"
 
 namespace kiihdytys::game {
 
@@ -54,8 +54,8 @@ void draw_garage(GameState& g, platform::Machine& m) {
     m.print_text(e.text, true);
   }
 
-  print_status(m, Color::Green, 2, "Raha:", g.money, "mk");
-  print_status(m, Color::Cyan, 20, "Bensaa:", g.fuel, "l");
+  ui::print_status(m, Color::Green, 2, "Raha:", g.money, "mk");
+  ui::print_status(m, Color::Cyan, 20, "Bensaa:", g.fuel, "l");
   m.set_color(Color::Red);
   m.locate(1, 40);
   m.print_text(g.playerName, true);

@@ -22,7 +22,7 @@ void draw_caret(const LineInput& caret, const PixelLut& lut, void* pixels, int p
   for (int y = 0; y < 8; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(bytes + (8 * (caret.row - 1) + y) * pitchBytes);
     for (int x = 0; x < 8; ++x) {
-      if (glyph[y] & (0x80 >> x)) row[8 * (caret.column - 1) + x] = ink;
+      if (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) row[8 * (caret.column - 1) + x] = ink;
     }
   }
 }

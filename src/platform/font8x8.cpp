@@ -272,6 +272,8 @@ constexpr std::array<Glyph, 256> kGlyphs = {{
 
 }  // namespace
 
-const std::array<Glyph, 256>& font8x8() { return kGlyphs; }
+const std::array<Glyph, 256>& font8x8() {
+  return kGlyphs;
+}
 
 }  // namespace kiihdytys::platform

@@ -94,7 +94,8 @@ std::string encode_palette_png(int width, int height, const std::vector<std::uin
   raw.reserve(static_cast<std::size_t>(height) * (rowBytes + 1));
   for (int y = 0; y < height; ++y) {
     raw += '\0';
-    const std::uint8_t* row = &indices[static_cast<std::size_t>(y) * width];
+    const std::uint8_t* row =
+        &indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
     for (int x = 0; x < width; x += 2) {
       const int hi = row[x] & 0x0F;
       const int lo = x + 1 < width ? row[x + 1] & 0x0F : 0;

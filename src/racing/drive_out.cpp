@@ -1,11 +1,11 @@
 #include "racing/drive_out.h"
 
 #include "career/rating.h"
-#include "career/wait_key.h"
 #include "game/garage.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
 #include "racing/message.h"
+#include "ui/wait_key.h"
 
 namespace kiihdytys::racing {
 
@@ -47,7 +47,7 @@ career::ScreenId check_entry(career::Session& s) {
     // in the black a car picture may leave; the garage marker stays on the races.
     m.locate(25, 1);
     print_message(m, missing, false);
-    career::wait_key(m);
+    ui::wait_key(m);
     return career::ScreenId::garage_screen;
   }
   if (g.fuel > 0) g.fuel = g.fuel - g.rating * 5.0f;

@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
-#include "career/menu_cursor.h"
-#include "career/wait_key.h"
 #include "platform/keys.h"
+#include "ui/menu_cursor.h"
+#include "ui/wait_key.h"
 
 namespace kiihdytys::racing {
 
@@ -109,7 +109,7 @@ ScreenId ladder_screen(career::Session& s) {
   draw_ladder(s);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (career::move_cursor(m, key, row, kFirstRow, kBackRow)) return ScreenId::ladder_screen;
+    if (ui::move_cursor(m, key, row, kFirstRow, kBackRow)) return ScreenId::ladder_screen;
     if (key != platform::kKeySpace) continue;
     s.entry.typeRow = kShortRow;
     if (row == kBackRow) return ScreenId::garage_screen;
@@ -128,7 +128,7 @@ ScreenId ladder_screen(career::Session& s) {
     m.set_color(Color::Green);
     m.print_text("  Kilpailija ei uskalla lahtea kilpaileen,Tai sinulla ei ole tarpeeksi rahaa",
                  true);
-    career::wait_key(m);
+    ui::wait_key(m);
     return ScreenId::ladder_screen;
   }
 }
@@ -140,7 +140,7 @@ ScreenId race_type_screen(career::Session& s) {
   draw_race_types(s);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (career::move_cursor(m, key, row, kShortRow, kOtherDriverRow)) {
+    if (ui::move_cursor(m, key, row, kShortRow, kOtherDriverRow)) {
       return ScreenId::race_type_screen;
     }
     if (key != platform::kKeySpace) continue;

@@ -6,15 +6,15 @@
 
 #include "career/rating.h"
 #include "career/snapshot.h"
-#include "career/wait_key.h"
 #include "game/garage.h"
-#include "game/status_line.h"
 #include "graphics/player_car.h"
 #include "graphics/race_scenes.h"
 #include "platform/convert.h"
 #include "platform/keys.h"
 #include "racing/championship.h"
 #include "racing/message.h"
+#include "ui/status_line.h"
+#include "ui/wait_key.h"
 
 namespace kiihdytys::racing {
 
@@ -222,9 +222,9 @@ std::optional<ScreenId> LongRace::step() {
 void LongRace::status_line() {
   const GameState& g = s.state;
   platform::Machine& m = s.machine;
-  game::print_status(m, Color::Green, 2, "Raha:", g.money, "mk");
-  game::print_status(m, Color::Cyan, 20, "Matkaa:", platform::floor_real(distanceLeft));
-  game::print_status(m, Color::Red, 40, "Auton kestavyys", durability);
+  ui::print_status(m, Color::Green, 2, "Raha:", g.money, "mk");
+  ui::print_status(m, Color::Cyan, 20, "Matkaa:", platform::floor_real(distanceLeft));
+  ui::print_status(m, Color::Red, 40, "Auton kestavyys", durability);
   // Once shown it stays: nothing else prints over row 1.
   if (g.fuel < 5) {
     m.set_color(Color::Magenta);
@@ -342,7 +342,7 @@ ScreenId LongRace::engine_failure() {
   m.print_text("Jouduit keskeyttamaan moottoririkon vuoksi..Havisit:", false);
   m.print_number(g.stake, false);
   m.print_text("mk", true);
-  career::wait_key(m);
+  ui::wait_key(m);
   g.engineLevel = 0;  // a new engine must be bought before the next race
   career::change_money(g, -g.stake);
   return game::back_to_garage(g);
@@ -463,7 +463,7 @@ ScreenId LongRace::result() {
     career::change_money(g, -g.stake);
   }
   // Level: nothing is said and nothing paid, but the key is still awaited.
-  career::wait_key(m);
+  ui::wait_key(m);
   // Only the top driver races for more than 9000.
   if (g.stake > 9000 && won) {
     ++g.longTitles;
@@ -476,7 +476,7 @@ ScreenId LongRace::out_of_fuel() {
   GameState& g = s.state;
   platform::Machine& m = s.machine;
   print_message(m, "BENSA LOPPUI!!!", true);
-  career::wait_key(m);
+  ui::wait_key(m);
   career::change_money(g, -g.stake);
   g.fuel = 0;
   return game::back_to_garage(g);

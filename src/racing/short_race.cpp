@@ -5,7 +5,6 @@
 #include <string>
 
 #include "career/snapshot.h"
-#include "career/wait_key.h"
 #include "game/garage.h"
 #include "graphics/picture.h"
 #include "graphics/player_car.h"
@@ -13,6 +12,7 @@
 #include "graphics/spectator.h"
 #include "platform/convert.h"
 #include "racing/championship.h"
+#include "ui/wait_key.h"
 
 namespace kiihdytys::racing {
 
@@ -130,7 +130,7 @@ void sponsor_notice(GameState& g, platform::Machine& m) {
   print_at(m, 8, 20, "Ohjelman tarjoaa");
   m.set_color(Color::Red);
   print_at(m, 10, 22, g.sponsorName);
-  career::wait_key(m);
+  ui::wait_key(m);
 }
 
 // One figure at a random place of a band; figureY runs 10..309, mostly below the screen.

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "career/menu_cursor.h"
 #include "platform/keys.h"
 #include "shops/car_models.h"
+#include "ui/menu_cursor.h"
 
 namespace kiihdytys::shops {
 
@@ -87,7 +87,7 @@ ScreenId dealership_screen(career::Session& s) {
   draw_dealership(g, m);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (career::move_cursor(m, key, g.cursorRow, kFirstRow, kExitRow, 0.1)) {
+    if (ui::move_cursor(m, key, g.cursorRow, kFirstRow, kExitRow, 0.1)) {
       return ScreenId::dealership_screen;
     }
     if (key == platform::kKeyRight || key == platform::kKeyLeft) {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "career/appearance_points.h"
-#include "career/menu_cursor.h"
 #include "career/rating.h"
 #include "career/sponsor_names.h"
-#include "career/wait_key.h"
 #include "game/garage.h"
 #include "graphics/player_car.h"
 #include "platform/convert.h"
+#include "ui/menu_cursor.h"
+#include "ui/wait_key.h"
 
 namespace kiihdytys::shops {
 
@@ -44,7 +44,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
   // an empty tank would add up to an offer.
   if (worth < 2 || !g.owns_car()) {
     m.print_text("Sinun autosi on niin surkea, ettei kukaan halua sponsoroida sinua..", true);
-    career::wait_key(m);
+    ui::wait_key(m);
     return game::back_to_garage(g);
   }
   // The offer is shown as it is; the contract keeps it rounded.
@@ -73,7 +73,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
 
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (career::move_cursor(m, key, g.cursorRow, kAcceptRow, kCancelRow)) {
+    if (ui::move_cursor(m, key, g.cursorRow, kAcceptRow, kCancelRow)) {
       return career::ScreenId::sponsor_screen;
     }
     if (key != platform::kKeySpace) continue;
@@ -83,7 +83,7 @@ career::ScreenId sponsor_screen(career::Session& s) {
         m.play_tone(100, 2);
         m.locate(18, 20);
         m.print_text(" Ei kay.. Peru ensin vanha sponsorisi", true);
-        career::wait_key(m);
+        ui::wait_key(m);
         return career::ScreenId::sponsor_screen;
       }
       m.play_tone(1000, 2);

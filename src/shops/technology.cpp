@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "career/menu_cursor.h"
 #include "career/rating.h"
 #include "game/garage.h"
 #include "graphics/engine_bay.h"
 #include "graphics/player_car.h"
 #include "shops/catalogues.h"
+#include "ui/menu_cursor.h"
 
 namespace kiihdytys::shops {
 
@@ -81,7 +81,7 @@ career::ScreenId technology_screen(career::Session& s) {
   draw_department(g, m);
   for (;;) {
     const platform::Text key = m.poll_key();
-    if (career::move_cursor(m, key, g.cursorRow, kFirstRow, kExitRow)) {
+    if (ui::move_cursor(m, key, g.cursorRow, kFirstRow, kExitRow)) {
       return career::ScreenId::technology_screen;
     }
     if (key != platform::kKeySpace) continue;

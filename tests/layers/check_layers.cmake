@@ -1,47 +1,47 @@
-# Every file under src/ includes only headers of its own layer or of the layers below it:
-#   platform -> career -> graphics -> game -> racing, shops -> flow -> app
-# racing and shops stand side by side and include neither each other. The machine's backends
-# (platform/sdl, platform/web) sit above the rest of platform, which knows none of them.
+# Every file under src/ includes only headers of its own layer or of the layers it builds on
+# (the table in src/layers.cmake).
 #
-#   cmake -DSRC=path/to/src -P check_layers.cmake
-set(ranks platform 0 platform/sdl 1 platform/web 1 career 2 graphics 3 game 4 racing 5 shops 5
-    flow 6 app 7)
+#   cmake -DSRC=path/to/src [-DLAYERS=path/to/layers.cmake] -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+if(NOT LAYERS)
+  set(LAYERS ${SRC}/layers.cmake)
+endif()
+include(${LAYERS})
 
-function(layer_of path out_layer out_rank)
-  string(REGEX MATCH "^[a-z_]+(/(sdl|web)/)?" layer "${path}")
-  string(REGEX REPLACE "/$" "" layer "${layer}")
-  list(FIND ranks "${layer}" i)
-  if(i EQUAL -1)
-    set(${out_layer} "" PARENT_SCOPE)
-    return()
-  endif()
-  math(EXPR j "${i} + 1")
-  list(GET ranks ${j} rank)
-  set(${out_layer} "${layer}" PARENT_SCOPE)
-  set(${out_rank} ${rank} PARENT_SCOPE)
+# The layer of a path under src/: the longest layer its folder starts with.
+function(layer_of path out_layer)
+  set(found "")
+  foreach(layer IN LISTS KIIHDYTYS_LAYERS)
+    string(LENGTH "${layer}/" n)
+    string(SUBSTRING "${path}" 0 ${n} head)
+    string(LENGTH "${found}" found_n)
+    if(head STREQUAL "${layer}/" AND n GREATER found_n)
+      set(found "${layer}")
+    endif()
+  endforeach()
+  set(${out_layer} "${found}" PARENT_SCOPE)
 endfunction()
 
-get_filename_component(SRC "${SRC}" ABSOLUTE)
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(bad 0)
 foreach(file IN LISTS files)
-  layer_of("${file}" own own_rank)
+  layer_of("${file}" own)
   if(own STREQUAL "")
     message(SEND_ERROR "${file}: not in any layer")
     math(EXPR bad "${bad} + 1")
     continue()
   endif()
+  kiihdytys_layers_below(${own} below)
   file(STRINGS "${SRC}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-    layer_of("${header}" theirs their_rank)
+    layer_of("${header}" theirs)
     if(theirs STREQUAL "")
       message(SEND_ERROR "${file}: includes ${header}, which is in no layer")
       math(EXPR bad "${bad} + 1")
-    elseif(theirs STREQUAL own)
-      continue()
-    elseif(their_rank GREATER_EQUAL own_rank)
-      message(SEND_ERROR "${file} (${own}) includes ${header} (${theirs}), a layer not below its own")
+    elseif(NOT theirs STREQUAL own AND NOT theirs IN_LIST below)
+      message(SEND_ERROR "${file} (${own}) includes ${header} (${theirs}), a layer it does not build on")
       math(EXPR bad "${bad} + 1")
     endif()
   endforeach()

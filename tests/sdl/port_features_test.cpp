@@ -196,15 +196,17 @@ TEST_F(PortFeatures, F12WritesTheScreenAsItIsAndTheGameNeverSeesIt) {
     // (rounded to the row centres) down; the garage's car at x 550..580, y 30..50.
     const auto at = [&](int px, int py) {
       const Rgb c = got.pixels[static_cast<std::size_t>(py) * 1280 + static_cast<std::size_t>(px)];
-      for (int i = 0; i < 16; ++i) {
-        if (kPalette[i].r == c.r && kPalette[i].g == c.g && kPalette[i].b == c.b) return i;
+      for (std::size_t i = 0; i < kPalette.size(); ++i) {
+        if (kPalette[i].r == c.r && kPalette[i].g == c.g && kPalette[i].b == c.b) {
+          return static_cast<int>(i);
+        }
       }
       return -1;
     };
     for (const auto& [x, y] : {std::pair{560, 40}, std::pair{550, 30}, std::pair{580, 50}}) {
-      const int want = atF12[static_cast<std::size_t>(y * 640 + x)];
-      EXPECT_EQ(at(2 * x, y * 24 / 5 + 2), want) << name << " at " << x << "," << y;
-      EXPECT_EQ(at(2 * x + 1, (y * 24 + 23) / 5), want) << name << " at " << x << "," << y;
+      const int pinned = atF12[static_cast<std::size_t>(y * 640 + x)];
+      EXPECT_EQ(at(2 * x, y * 24 / 5 + 2), pinned) << name << " at " << x << "," << y;
+      EXPECT_EQ(at(2 * x + 1, (y * 24 + 23) / 5), pinned) << name << " at " << x << "," << y;
     }
   }
 }

@@ -457,9 +457,9 @@ TEST_P(ClosingTheWindow, EndsTheGameWithinASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClosingTheWindow, ::testing::ValuesIn(kCloses),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                         [](const ::testing::TestParamInfo<CloseCase>& test) {
                            std::string name;
-                           for (const char* p = info.param.what; *p; ++p) {
+                           for (const char* p = test.param.what; *p; ++p) {
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            }
                            return name;

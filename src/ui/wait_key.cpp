@@ -1,6 +1,6 @@
-#include "career/wait_key.h"
+#include "ui/wait_key.h"
 
-namespace kiihdytys::career {
+namespace kiihdytys::ui {
 
 void wait_key(platform::Machine& m) {
   m.poll_until_key();
@@ -8,4 +8,4 @@ void wait_key(platform::Machine& m) {
   m.play_tone(500, 1);
 }
 
-}  // namespace kiihdytys::career
+}  // namespace kiihdytys::ui

@@ -2,9 +2,9 @@
 
 #include "platform/machine.h"
 
-namespace kiihdytys::career {
+namespace kiihdytys::ui {
 
 // The common end of a message: any key, then two short tones.
 void wait_key(platform::Machine& m);
 
-}  // namespace kiihdytys::career
+}  // namespace kiihdytys::ui

@@ -4,7 +4,7 @@
 
 #include "platform/machine.h"
 
-namespace kiihdytys::game {
+namespace kiihdytys::ui {
 
 // One item of the status line on row 1, as the garage and the long race show theirs: the label,
 // the number and its unit, in the item's colour. Without a unit the number ends the line.
@@ -18,4 +18,4 @@ void print_status(platform::Machine& m, platform::Color color, int column, std::
   if (!unit.empty()) m.print_text(unit, true);
 }
 
-}  // namespace kiihdytys::game
+}  // namespace kiihdytys::ui

@@ -1,8 +1,8 @@
-#include "career/menu_cursor.h"
+#include "ui/menu_cursor.h"
 
 #include "platform/keys.h"
 
-namespace kiihdytys::career {
+namespace kiihdytys::ui {
 
 bool move_cursor(platform::Machine& m, const platform::Text& key, std::int16_t& row, int first,
                  int last, double toneTicks) {
@@ -17,4 +17,4 @@ bool move_cursor(platform::Machine& m, const platform::Text& key, std::int16_t& 
   return true;
 }
 
-}  // namespace kiihdytys::career
+}  // namespace kiihdytys::ui
