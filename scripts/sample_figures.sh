@@ -42,10 +42,11 @@ run() {
       ;;
     page)
       echo "tests/web/e2e.mjs --measure"
-      "$ROOT/scripts/web.sh" >/dev/null
-      (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error) >/dev/null
-      (cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site" --measure) \
-        2>&1 | grep '^measure:'
+      # Run where set -e does not reach (the caller tests the status): each step must pass.
+      "$ROOT/scripts/web.sh" >/dev/null &&
+        (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error) >/dev/null &&
+        (cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site" --measure) \
+          2>&1 | grep '^measure:'
       ;;
     fuzz)
       echo "scripts/fuzz.sh ${FUZZ_MINUTES:-2} 1"
