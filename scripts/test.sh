@@ -29,7 +29,12 @@ cmake --build "$ROOT/build/release" -j "$(jobs)"
 # The Debian package, built from a copy of the source, checked with lintian and run unpacked.
 "$ROOT/tests/package/package_test.sh" "$ROOT"
 
-# The page, built with Emscripten, played in headless Chromium against the golden pictures.
+# The page, built with Emscripten, played in headless Chromium against the golden pictures;
+# first its JavaScript, read by node for its syntax.
+for script in "$ROOT"/web/*.js "$ROOT"/web/js/*.js "$ROOT"/src/platform/web/*.js \
+  "$ROOT"/tests/web/*.mjs; do
+  node --check "$script"
+done
 "$ROOT/scripts/web.sh"
 (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 (cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")

@@ -82,18 +82,59 @@ TEST(CarIcon, BlackInsideThePictureStaysBlackAndOpaque) {
   EXPECT_EQ(body[1], 85);
 }
 
-TEST(CarIcon, SmallSizesAverageTheEdges) {
-  const auto icon = car_icon(block_screen(), {18, 8, 14, 9}, 32);
-  ASSERT_TRUE(icon);
-  int partial = 0;
-  for (const auto& p : icon->pixels) {
-    if (p[3] != 0 && p[3] != 255) {
-      ++partial;
-      // Colour is kept straight where coverage is partial: the edge is red, only fainter.
-      EXPECT_EQ(p[0], 255);
+TEST(CarIcon, LargeSizesAverageTheEdgesAndSmallOnesKeepWholePixels) {
+  struct Case {
+    int size;
+    bool partialEdges;
+  };
+  for (const Case c :
+       {Case{128, true}, Case{kSmoothFrom - 1, false}, Case{32, false}, Case{16, false}}) {
+    SCOPED_TRACE(c.size);
+    const auto icon = car_icon(block_screen(), {18, 8, 14, 9}, c.size);
+    ASSERT_TRUE(icon);
+    int partial = 0, opaque = 0;
+    for (const auto& p : icon->pixels) {
+      if (p[3] == 0) continue;
+      partial += p[3] != 255;
+      opaque += p[3] == 255;
+      // Colour is kept straight where coverage is partial: the edge is red, only fainter. Where
+      // pixels are whole, each is the red or the hole's black, never a mix of them.
+      if (p[3] != 255) {
+        EXPECT_EQ(p[0], 255);
+      } else if (!c.partialEdges) {
+        EXPECT_TRUE((p == std::array<std::uint8_t, 4>{255, 85, 85, 255}) ||
+                    (p == std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+      }
     }
+    EXPECT_EQ(partial > 0, c.partialEdges);
+    EXPECT_GT(opaque, 0);
   }
-  EXPECT_GT(partial, 0);
+}
+
+TEST(CarIcon, MaskableKeepsTheCarInsideTheSafeCircleOnTheBackground) {
+  const platform::Rgb blue{0, 0, 170};
+  for (const int size : {64, 512}) {
+    SCOPED_TRACE(size);
+    const auto icon = car_icon(block_screen(), {18, 8, 14, 9}, size, {true, blue});
+    ASSERT_TRUE(icon);
+    int car = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const auto& p = at(*icon, x, y);
+        ASSERT_EQ(p[3], 255);
+        if (p[0] == 0 && p[1] == 0 && p[2] == 170) continue;
+        ++car;
+        // The pixel's farthest corner from the centre lies inside the circle of radius 0.4.
+        const double dx = std::max(std::abs(x - size / 2.0), std::abs(x + 1 - size / 2.0));
+        const double dy = std::max(std::abs(y - size / 2.0), std::abs(y + 1 - size / 2.0));
+        EXPECT_LE(std::hypot(dx, dy), 0.4 * size + 0.5) << x << "," << y;
+      }
+    }
+    // The car fills the circle's room: its box's diagonal nearly spans it.
+    const Box b = opaque_box(*icon);
+    EXPECT_EQ(b.left, 0);  // the background is opaque too
+    EXPECT_GT(car, size * size / 10);
+  }
 }
 
 TEST(CarIcon, RefusesACropOutsideTheScreen) {

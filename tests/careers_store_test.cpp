@@ -8,9 +8,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #if __has_include(<CLI/CLI.hpp>)
 #include <CLI/CLI.hpp>
@@ -414,13 +416,42 @@ struct KeeperRig {
   TempFolder dir;
   std::vector<std::string> warnings;
   std::int64_t now = 1766577600;
-  CareerKeeper keeper() {
+  CareerKeeper keeper(app::Language language = app::Language::english) {
     std::string why;
     return CareerKeeper(
         open_folder(dir.path.string(), why),
-        [this](const std::string& w) { warnings.push_back(w); }, [this] { return now; });
+        [this](const std::string& w) { warnings.push_back(w); }, [this] { return now; }, language);
   }
 };
+
+// The local time zone is UTC while it lives, so that listed times read the same everywhere.
+struct UtcClock {
+  std::optional<std::string> old;
+  UtcClock() {
+    if (const char* tz = std::getenv("TZ")) old = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  ~UtcClock() {
+    if (old) {
+      setenv("TZ", old->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+};
+
+TEST(Listing, SaysWhenNoCareerIsKept) {
+  KeeperRig rig;
+  for (const auto& [language, want] :
+       {std::pair{app::Language::english, "No career is kept in "},
+        std::pair{app::Language::finnish, "Yhtään uraa ei ole tallessa kansiossa "}}) {
+    std::ostringstream list;
+    rig.keeper(language).print_list(list);
+    EXPECT_EQ(list.str(), want + rig.dir.path.string() + ".\n");
+  }
+}
 
 career::Snapshot snapshot_of(const char* name, std::int16_t money) {
   career::Snapshot s;
@@ -449,11 +480,23 @@ TEST(TakingUp, TheMostRecentOrANamedCareer) {
   rig.now += 10;
   d.keep(snapshot_of("Ville", 175));
   EXPECT_EQ(rig.keeper().take_up("Ville-20251224-120000")->state.money, 175);
-  std::ostringstream list;
-  rig.keeper().print_list(list);
-  EXPECT_EQ(list.str(),
-            "Ville-20251224-120000  Ville  175 mk  -  titles 0+0  20251224-120030\n"
-            "Kalle-20251224-120020  Kalle  200 mk  -  titles 0+0  20251224-120020\n");
+  {
+    UtcClock utc;
+    std::ostringstream list;
+    rig.keeper().print_list(list);
+    EXPECT_EQ(list.str(),
+              "Careers in " + rig.dir.path.string() +
+                  ", the last played first:\n"
+                  "CAREER                 DRIVER  MONEY   CAR  TITLES  PLAYED\n"
+                  "Ville-20251224-120000  Ville   175 mk  -    0+0     2025-12-24 12:00\n"
+                  "Kalle-20251224-120020  Kalle   200 mk  -    0+0     2025-12-24 12:00\n");
+    std::ostringstream finnish;
+    rig.keeper(app::Language::finnish).print_list(finnish);
+    EXPECT_EQ(finnish.str().substr(0, finnish.str().find('\n', finnish.str().find('\n') + 1)),
+              "Urat kansiossa " + rig.dir.path.string() +
+                  ", viimeksi pelattu ensin:\n"
+                  "URA                    KULJETTAJA  RAHAA   AUTO  MESTARUUDET  PELATTU");
+  }
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_FALSE(rig.keeper().take_up("Nobody"));
   EXPECT_EQ(rig.warnings.back(), "kiihdytys: no career Nobody is kept; a new one starts");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "app/replay/png_image.h"
 #include "app/replay/replay.h"
 #include "career/session.h"
+#include "platform/palette.h"
 
 namespace kiihdytys::icon {
 namespace {
@@ -78,6 +81,57 @@ TEST(WindowIcon, IsTheInstalledIconsCarFromTheSameRecord) {
   int lightRed = 0;
   for (const auto& p : icon->pixels) lightRed += p == std::array<std::uint8_t, 4>{255, 85, 85, 255};
   EXPECT_GT(lightRed, 300);
+}
+
+// The installed sizes, each from the same drawing. Below the smooth sizes an icon has no pixel
+// half covered and no colour the screen lacks; and as the car shrinks it keeps to the colours it
+// shows when larger, so nothing is blurred into a new one (a 16-pixel icon has no colour the
+// 64-pixel one lacks).
+TEST(WindowIcon, EverySizeIsSquareAndTheSmallOnesSharp) {
+  using Colors = std::set<std::array<std::uint8_t, 3>>;
+  const auto colors_of = [](const RgbaImage& icon) {
+    Colors colors;
+    for (const auto& p : icon.pixels) {
+      if (p[3] != 0) colors.insert({p[0], p[1], p[2]});
+    }
+    return colors;
+  };
+  Colors palette;
+  for (const platform::Rgb c : platform::kPalette) palette.insert({c.r, c.g, c.b});
+  std::map<int, Colors> colors;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const auto icon = window_icon(size);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, size);
+    EXPECT_EQ(icon->height, size);
+    EXPECT_EQ(icon->pixels.front()[3], 0) << "a corner is not transparent";
+    const auto& middle = icon->pixels[static_cast<std::size_t>(size / 2 * size + size / 2)];
+    EXPECT_EQ(middle[3], 255) << "the middle is not the car";
+    colors[size] = colors_of(*icon);
+    if (size >= kSmoothFrom) continue;
+    for (const auto& p : icon->pixels) {
+      ASSERT_TRUE(p[3] == 0 || p[3] == 255) << "a half-covered pixel";
+    }
+    for (const auto& c : colors[size]) {
+      EXPECT_TRUE(palette.contains(c)) << int{c[0]} << "," << int{c[1]} << "," << int{c[2]};
+    }
+  }
+  for (const int size : {16, 24, 32, 48}) {
+    for (const auto& c : colors[size]) {
+      EXPECT_TRUE(colors[64].contains(c)) << "the " << size << "-pixel icon has " << int{c[0]}
+                                          << "," << int{c[1]} << "," << int{c[2]};
+    }
+  }
+  // The car's light red body and its yellow lights show at every size; the
+  // large sizes smooth the edges into a few more.
+  for (const auto& [size, found] : colors) {
+    for (const platform::Color c : {platform::Color::LightRed, platform::Color::Yellow}) {
+      const platform::Rgb rgb = platform::kPalette[static_cast<std::size_t>(c)];
+      EXPECT_TRUE(found.contains({rgb.r, rgb.g, rgb.b})) << size;
+    }
+  }
+  EXPECT_GT(colors[256].size(), colors[64].size());
 }
 
 TEST(WindowIcon, AScriptThatMissesItsShotGivesNoPicture) {

@@ -3,15 +3,23 @@
 // as it can be fetched (and the copy updated); the copy serves only when the network fails.
 "use strict";
 
-const kCache = "kiihdytys-1";
+const kCache = "kiihdytys-3";
 const kFiles = [
   "./",
   "index.html",
   "kiihdytys.js",
   "kiihdytys.wasm",
   "manifest.webmanifest",
+  "js/page.js",
+  "js/words.js",
+  "js/screen.js",
+  "js/sound.js",
+  "js/keys.js",
+  "js/storage.js",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
+  "js/guide.js",
+  "guide.json",
 ];
 
 self.addEventListener("install", (event) => {

@@ -1,5 +1,7 @@
-// kiihdytys-icon SCREEN.png X Y WIDTH HEIGHT SIZE OUT.png: the desktop icon, cut from a
-// screenshot of the game (the replay tool's) and scaled to SIZE x SIZE. A build-time tool.
+// kiihdytys-icon SCREEN.png X Y WIDTH HEIGHT SIZE OUT.png [maskable RRGGBB]: the desktop icon,
+// cut from a screenshot of the game (the replay tool's) and scaled to SIZE x SIZE; with
+// `maskable`, the page's icon that a phone may cut to any shape, on that background colour.
+// A build-time tool.
 #include <png.h>
 
 #include <charconv>
@@ -54,14 +56,34 @@ bool parse_int(std::string_view text, int& value) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// Six hex digits, as a web page writes a colour without its '#'.
+bool parse_color(std::string_view text, kiihdytys::platform::Rgb& color) {
+  std::uint8_t channels[3] = {};
+  if (text.size() != 6) return false;
+  for (int i = 0; i < 3; ++i) {
+    const char* from = text.data() + 2 * i;
+    const auto r = std::from_chars(from, from + 2, channels[i], 16);
+    if (r.ec != std::errc() || r.ptr != from + 2) return false;
+  }
+  color = {channels[0], channels[1], channels[2]};
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int numbers[5] = {};
-  bool ok = argc == 8;
+  kiihdytys::icon::IconBackground background;
+  bool ok = argc == 8 || argc == 10;
   for (int i = 0; ok && i < 5; ++i) ok = parse_int(argv[2 + i], numbers[i]);
+  if (ok && argc == 10) {
+    background.maskable = true;
+    ok = std::string_view(argv[8]) == "maskable" && parse_color(argv[9], background.color);
+  }
   if (!ok) {
-    std::fprintf(stderr, "usage: kiihdytys-icon SCREEN.png X Y WIDTH HEIGHT SIZE OUT.png\n");
+    std::fprintf(stderr,
+                 "usage: kiihdytys-icon SCREEN.png X Y WIDTH HEIGHT SIZE OUT.png "
+                 "[maskable RRGGBB]\n");
     return 2;
   }
   kiihdytys::replay::RgbImage screen;
@@ -71,14 +93,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const kiihdytys::platform::Rect crop{numbers[0], numbers[1], numbers[2], numbers[3]};
-  const auto icon = kiihdytys::icon::car_icon(screen, crop, numbers[4]);
+  const auto icon = kiihdytys::icon::car_icon(screen, crop, numbers[4], background);
   if (!icon) {
     std::fprintf(stderr, "kiihdytys-icon: the crop lies outside %s\n", argv[1]);
     return 1;
   }
   // A screenshot that missed the car (a script gone wrong) must not become a blank icon.
   bool drawn = false;
-  for (const auto& p : icon->pixels) drawn = drawn || p[3] != 0;
+  const auto& first = icon->pixels.front();
+  for (const auto& p : icon->pixels) drawn = drawn || p != first;
   if (!drawn) {
     std::fprintf(stderr, "kiihdytys-icon: nothing but background inside the crop\n");
     return 1;

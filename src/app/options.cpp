@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <functional>
 #include <string_view>
 
 #include "app/careers/career_cli.h"
@@ -15,29 +16,10 @@ namespace {
 
 using Scale = platform::SdlOptions::Scale;
 
-constexpr const char* kUsageHint = "Usage: kiihdytys [OPTIONS]  (kiihdytys --help lists them)";
-
-// The keys of each screen, for --help. The README and the manual say the same at more length.
-constexpr const char* kKeyHelp = R"(Keys:
-  Title screen     type your name, Enter (nothing typed: Pelaaja1)
-  Garage           Up, Down move the marker; Space chooses; Esc quits the game
-  Lists and shops  Up, Down move the marker; Space chooses or buys
-  Dealership       Left, Right change column too
-  Paint            Up, Down the next or last colour; Right stripes on, Left off;
-                   Space keeps the colour (the 800 mk are paid on entering)
-  Drag race        any key starts the lights; a key before green loses the
-                   stake; after "GO !" any key starts your car
-  Long race        Down lowers the revs: faster (the car stands above 3500, and
-                   starts at 3600); Up raises them: slower; Left, Right steer
-                   (not while standing); F1 sounds the horn
-  Messages         any key goes on (and stops the championship's bouncing cup)
-  Window           Alt+Enter or F11 full screen on and off;
-                   Ctrl+M sound off and on; Pause stops the game and goes on
-)";
-
 // WIDTHxHEIGHT with both in range, or an explanation of what is wrong.
-std::string check_window_size(const std::string& text, int* width, int* height) {
-  const std::string malformed = "expected WIDTHxHEIGHT, e.g. 1280x800, not '" + text + "'";
+std::string check_window_size(const std::string& text, const Messages& words, int* width,
+                              int* height) {
+  const std::string malformed = words.say(Message::windowMalformed, {text});
   const auto x = text.find_first_of("xX");
   if (x == std::string::npos || x == 0 || x + 1 == text.size()) return malformed;
   int w = 0;
@@ -50,9 +32,10 @@ std::string check_window_size(const std::string& text, int* width, int* height) 
     return malformed;
   }
   if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindowSide || h > kMaxWindowSide) {
-    return "the window must be " + std::to_string(kMinWindowWidth) + "x" +
-           std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowSide) + "x" +
-           std::to_string(kMaxWindowSide) + ", not " + text;
+    const std::string largest = std::to_string(kMaxWindowSide);
+    return words.say(Message::windowRange,
+                     {std::to_string(kMinWindowWidth), std::to_string(kMinWindowHeight), largest,
+                      largest, text});
   }
   if (width) *width = w;
   if (height) *height = h;
@@ -68,81 +51,114 @@ std::string one_line(std::string text) {
   return text;
 }
 
-}  // namespace
-
-const char* key_help() {
-  return kKeyHelp;
-}
-
-ParsedOptions parse_options(int argc, const char* const* argv) {
-  CLI::App app{"A drag-racing career game in Finnish.", "kiihdytys"};
-  app.footer(kKeyHelp);
-  app.set_version_flag("--version", "kiihdytys " KIIHDYTYS_VERSION, "Print the version and exit");
-  app.get_formatter()->column_width(24);
-
-  // The window and the sound.
+// The parser of the game's command line. Its descriptions stay empty: --help prints the
+// table's own text, which names every option (a test checks it against option_names).
+struct Parser {
+  CLI::App app{"", "kiihdytys"};
   bool fullscreen = false;
   bool mute = false;
+  bool reset = false;
   std::string window;
   std::string scale;
-  app.add_flag("--fullscreen", fullscreen, "Start in full screen");
-  app.add_option("--window", window, "The window's size in pixels, e.g. 1280x800")
-      ->type_name("WIDTHxHEIGHT")
-      ->check(CLI::Validator(
-          [](std::string& text) { return check_window_size(text, nullptr, nullptr); }, "", ""));
-  app.add_option("--scale", scale,
-                 "sharp: whole pixels smoothed to 4:3 (the default);\n"
-                 "nearest: each window pixel the nearest screen pixel")
-      ->type_name("sharp|nearest")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return text == "sharp" || text == "nearest"
-                       ? std::string()
-                       : "expected sharp or nearest, not '" + text + "'";
-          },
-          "", ""));
-  app.add_flag("--mute", mute, "Start with the sound off");
-
-  // The kept careers.
   PortOptions given;
-  const auto careersParsed = careers::add_career_options(app, given.careers);
-  // Shown as the manual names them, within a terminal's width.
-  app.get_option("--continue")
-      ->type_name("[NAME]")
-      ->description(
-          "Take up the most recent career, or the one\nnamed (its file or its driver's name)");
-  app.get_option("--state-dir")->type_name("DIR");
+  std::function<void()> careersParsed;
 
-  // An option given twice counts the last time.
-  for (CLI::Option* option : app.get_options()) {
-    option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  explicit Parser(const Messages& words) {
+    app.set_help_flag("-h,--help");
+    app.set_version_flag("--version", "kiihdytys " KIIHDYTYS_VERSION "\nMIT License");
+    app.add_flag("--fullscreen", fullscreen);
+    app.add_option("--window", window)
+        ->type_name(std::string(pattern(Message::valueSize, words.language())))
+        ->check(CLI::Validator(
+            [&words](std::string& text) {
+              return check_window_size(text, words, nullptr, nullptr);
+            },
+            "", ""));
+    app.add_option("--scale", scale)
+        ->type_name("sharp|nearest")
+        ->check(CLI::Validator(
+            [&words](std::string& text) {
+              return text == "sharp" || text == "nearest" ? std::string()
+                                                          : words.say(Message::scaleBad, {text});
+            },
+            "", ""));
+    app.add_flag("--mute", mute);
+    app.add_flag("--reset-settings", reset);
+    careersParsed = careers::add_career_options(app, given.careers);
+    app.get_option("--continue")
+        ->type_name(std::string(pattern(Message::valueName, words.language())));
+    app.get_option("--state-dir")
+        ->type_name(std::string(pattern(Message::valueFolder, words.language())));
+    // An option given twice counts the last time.
+    for (CLI::Option* option : app.get_options()) {
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
   }
+};
 
+// The one line for a command line the parser refused, in the player's language.
+std::string fault_line(const CLI::ParseError& e, CLI::App& app, const Messages& words) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    const auto extras = app.remaining();
+    return words.say(Message::unknownOption, {extras.empty() ? std::string() : extras.front()});
+  }
+  const std::string what = one_line(e.what());
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    // "--window: 1 required WIDTHxHEIGHT missing": the option is before the colon.
+    const std::string name = what.substr(0, what.find(':'));
+    if (const CLI::Option* option = app.get_option_no_throw(name)) {
+      return words.say(Message::needsValue, {name, option->get_type_name()});
+    }
+  }
+  // A value's own check already speaks the player's language.
+  if (dynamic_cast<const CLI::ValidationError*>(&e)) return what;
+  return words.say(Message::badOption, {what});
+}
+
+}  // namespace
+
+std::vector<std::string> option_names() {
+  const Messages words(Language::english);
+  Parser parser(words);
+  std::vector<std::string> names;
+  for (const CLI::Option* option : parser.app.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  }
+  return names;
+}
+
+Result<PortOptions> parse_options(int argc, const char* const* argv, const Messages& words) {
+  Parser parser(words);
+  CLI::App& app = parser.app;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    return {std::nullopt, 0, app.help()};
+    return Stop{0, std::string(pattern(Message::help, words.language()))};
   } catch (const CLI::CallForAllHelp&) {
-    return {std::nullopt, 0, app.help()};
+    return Stop{0, std::string(pattern(Message::help, words.language()))};
   } catch (const CLI::CallForVersion& e) {
-    return {std::nullopt, 0, std::string(e.what()) + "\n"};
+    return Stop{0, std::string(e.what()) + "\n"};
   } catch (const CLI::ParseError& e) {
-    return {std::nullopt, kUsageError,
-            "kiihdytys: " + one_line(e.what()) + "\n" + kUsageHint + "\n"};
+    return Stop{kUsageError, "kiihdytys: " + fault_line(e, app, words) + "\n" +
+                                 words.say(Message::usageHint) + "\n"};
   }
 
-  careersParsed();
-  if (app.count("--fullscreen")) given.fullscreen = fullscreen;
-  if (app.count("--mute")) given.mute = mute;
+  PortOptions& given = parser.given;
+  parser.careersParsed();
+  if (app.count("--fullscreen")) given.fullscreen = parser.fullscreen;
+  if (app.count("--mute")) given.mute = parser.mute;
+  given.resetSettings = parser.reset;
   if (app.count("--window")) {
     int w = 0;
     int h = 0;
-    check_window_size(window, &w, &h);
+    check_window_size(parser.window, words, &w, &h);
     given.windowWidth = w;
     given.windowHeight = h;
   }
-  if (app.count("--scale")) given.scale = scale == "nearest" ? Scale::Nearest : Scale::Sharp;
-  return {given, 0, {}};
+  if (app.count("--scale")) {
+    given.scale = parser.scale == "nearest" ? Scale::Nearest : Scale::Sharp;
+  }
+  return given;
 }
 
 platform::SdlOptions apply_options(platform::SdlOptions base, const PortOptions& given) {
@@ -154,6 +170,17 @@ platform::SdlOptions apply_options(platform::SdlOptions base, const PortOptions&
   if (given.scale) base.scale = *given.scale;
   if (given.mute) base.mute = *given.mute;
   return base;
+}
+
+platform::SdlOptions settings_to_keep(platform::SdlOptions file, const platform::SdlOptions& opened,
+                                      const platform::SdlOptions& left) {
+  if (left.fullscreen != opened.fullscreen) file.fullscreen = left.fullscreen;
+  if (left.windowWidth != opened.windowWidth || left.windowHeight != opened.windowHeight) {
+    file.windowWidth = left.windowWidth;
+    file.windowHeight = left.windowHeight;
+  }
+  if (left.mute != opened.mute) file.mute = left.mute;
+  return file;
 }
 
 }  // namespace kiihdytys::app

@@ -9,31 +9,53 @@
 
 #include "app/careers/career_keeper.h"
 #include "app/replay/replay.h"
+#include "app/result.h"
 
-int main(int argc, char** argv) {
-  namespace careers = kiihdytys::careers;
-  std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+namespace app = kiihdytys::app;
+namespace careers = kiihdytys::careers;
+
+constexpr int kUsageError = 2;
+
+struct Command {
   careers::CareerOptions options;
+  std::string path;
+};
+
+app::Result<Command> read_command_line(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Command c;
   std::string why;
-  if (!careers::take_career_options(args, options, why) || args.size() != 1 || options.list ||
-      options.continueCareer) {
-    if (!why.empty()) std::fprintf(stderr, "kiihdytys-replay: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: kiihdytys-replay [--state-dir DIR] SCRIPT\n");
-    return 2;
+  if (!careers::take_career_options(args, c.options, why) || args.size() != 1 || c.options.list ||
+      c.options.continueCareer) {
+    const std::string usage = "usage: kiihdytys-replay [--state-dir DIR] SCRIPT\n";
+    return app::Stop{kUsageError, why.empty() ? usage : "kiihdytys-replay: " + why + "\n" + usage};
   }
-  const std::string path = args[0];
+  c.path = args[0];
+  return c;
+}
+
+app::Result<kiihdytys::replay::Script> read_script(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "kiihdytys-replay: cannot read %s\n", path.c_str());
-    return 2;
-  }
+  if (!in) return app::Stop{kUsageError, "kiihdytys-replay: cannot read " + path};
   std::stringstream text;
   text << in.rdbuf();
-  const auto script = kiihdytys::replay::parse_script(text.str(), why);
-  if (!script) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
-    return 2;
-  }
+  std::string why;
+  auto script = kiihdytys::replay::parse_script(text.str(), why);
+  if (!script) return app::Stop{kUsageError, path + ": " + why};
+  return std::move(*script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto command = read_command_line(argc, argv);
+  if (!command) return app::report(command.stop());
+  const careers::CareerOptions& options = command->options;
+  const std::string& path = command->path;
+  const auto script = read_script(path);
+  if (!script) return app::report(script.stop());
   std::unique_ptr<careers::CareerKeeper> keeper;
   std::function<void(const kiihdytys::career::Snapshot&)> keep;
   if (!options.stateDir.empty()) {

@@ -2,6 +2,7 @@
 // tab's localStorage, as the desktop keeps it in files.
 
 #include <cstdio>
+#include <string>
 
 #include "app/careers/career_keeper.h"
 #include "app/careers/key_value_folder.h"
@@ -45,6 +46,9 @@ int main() {
     platform::page_race_underway(s.moment == kiihdytys::career::Snapshot::Moment::race);
     // Offered on the title screen and once the game is over, not over a career being played.
     platform::page_show_continue(false);
+  };
+  session.onScreen = [](kiihdytys::career::ScreenId id) {
+    platform::page_screen(std::string(kiihdytys::career::screen_name(id)));
   };
   if (platform::page_asks_to_continue()) {
     if (auto k = keeper.take_up("")) kiihdytys::career::restore(session, *k);

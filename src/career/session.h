@@ -62,6 +62,9 @@ struct Session {
   // Handed each snapshot of the career as the game takes it (see career/snapshot.h); the
   // headless machine leaves it empty and nothing is kept.
   std::function<void(const Snapshot&)> keepCareer;
+  // Told each screen as it begins to run (not again while it redraws itself); the page shows
+  // that screen's guide. Empty elsewhere.
+  std::function<void(ScreenId)> onScreen;
 };
 
 }  // namespace kiihdytys::career

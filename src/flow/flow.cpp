@@ -1,6 +1,7 @@
 #include "flow/flow.h"
 
 #include <array>
+#include <optional>
 
 #include "game/garage.h"
 #include "game/start_up.h"
@@ -65,8 +66,13 @@ ScreenId run_screen(Session& session, ScreenId screen) {
 }
 
 ScreenId run_flow(Session& session) {
+  std::optional<ScreenId> told;
   try {
     for (;;) {
+      if (session.onScreen && told != session.screen) {
+        told = session.screen;
+        session.onScreen(session.screen);
+      }
       session.screen = kScreens[static_cast<size_t>(session.screen)].run(session);
     }
   } catch (const platform::ProgramEnded&) {

@@ -63,4 +63,13 @@ Text dom_key(std::string_view key, unsigned modifiers) {
   return typed;
 }
 
+std::string dom_key_names() {
+  std::string names;
+  for (const DomName& k : kDomNames) {
+    if (!names.empty()) names += '\n';
+    names += k.dom;
+  }
+  return names;
+}
+
 }  // namespace kiihdytys::platform

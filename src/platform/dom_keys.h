@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/types.h"
@@ -15,5 +16,9 @@ enum DomModifier : unsigned { kDomAlt = 1, kDomCtrl = 2, kDomMeta = 4 };
 // characters typed with Ctrl or Meta (the browser's shortcuts; Ctrl with Alt is AltGr), and for
 // Alt+Enter, which belongs to the page (full screen), as it belongs to the window on the desktop.
 Text dom_key(std::string_view key, unsigned modifiers);
+
+// The key values dom_key() knows by name, one a line: the page keeps their presses from the
+// browser's own uses of them.
+std::string dom_key_names();
 
 }  // namespace kiihdytys::platform

@@ -57,6 +57,7 @@ void championship_screen(career::Session& s) {
   platform::Machine& m = s.machine;
   const career::ScreenId caller = s.screen;
   s.screen = career::ScreenId::championship_screen;
+  if (s.onScreen) s.onScreen(s.screen);
 
   m.clear_screen();
   m.locate(5, 1);
@@ -96,6 +97,7 @@ void championship_screen(career::Session& s) {
     if (!g.promoText.empty()) break;
   }
   s.screen = caller;
+  if (s.onScreen) s.onScreen(s.screen);
 }
 
 career::ScreenId championship_entry(career::Session& s) {

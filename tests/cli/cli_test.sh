@@ -1,7 +1,7 @@
 #!/bin/bash
-# The real program's command line: --help and --version answer on stdout with status 0, and a
-# bad option answers with two lines on stderr and status 2 before any window opens (no display
-# is given, which would otherwise end the game with status 1).
+# The real program's command line in English and in Finnish: --help and --version answer on
+# stdout with status 0, and a bad option answers with two lines on stderr and status 2 before
+# any window opens (no display is given, which would otherwise end the game with status 1).
 #
 #   cli_test.sh KIIHDYTYS
 
@@ -16,12 +16,13 @@ rm -rf "$work"
 mkdir -p "$work"
 failures=0
 
-# run NAME WANT_STATUS WANT_STDOUT_FIRST WANT_STDERR_FIRST ARGS...: the first lines printed
-# (stderr's may go on past what is wanted).
+# run NAME LOCALE WANT_STATUS WANT_STDOUT_FIRST WANT_STDERR_FIRST ARGS...: the first lines
+# printed (stderr's may go on past what is wanted), with LANG set to LOCALE.
 run() {
-  local name=$1 status=$2 out=$3 err=$4
-  shift 4
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none XDG_CONFIG_HOME="$work/config" \
+  local name=$1 locale=$2 status=$3 out=$4 err=$5
+  shift 5
+  env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES LANG="$locale" SDL_VIDEODRIVER=none \
+    XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
     "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null
   local got=$?
   local gotOut gotErr
@@ -36,14 +37,27 @@ run() {
   fi
 }
 
-run help 0 "A drag-racing career game in Finnish." "" --help
-run version 0 "kiihdytys 1.0" "" --version
-run unknown 2 "" "kiihdytys: The following argument was not expected: --bogus" --bogus
-run bad_window 2 "" "kiihdytys: --window: expected WIDTHxHEIGHT, e.g. 1280x800, not 'big'" \
+# The same commands in English (any locale but Finnish) and in Finnish.
+run help C 0 "A drag-racing career game in Finnish." "" --help
+run help_fi fi_FI.UTF-8 0 "Kiihdytysura-peli suomeksi." "" --help
+run version C 0 "kiihdytys 1.0" "" --version
+run version_fi fi_FI.UTF-8 0 "kiihdytys 1.0" "" --version
+grep -qx "MIT License" "$work/version.out" || {
+  echo "FAIL: --version does not name the licence"
+  failures=$((failures + 1))
+}
+run unknown C 2 "" "kiihdytys: The following argument was not expected: --bogus" --bogus
+run unknown_fi fi_FI.UTF-8 2 "" "kiihdytys: tuntematon valinta: --bogus" --bogus
+run bad_window C 2 "" "kiihdytys: --window: expected WIDTHxHEIGHT, e.g. 1280x800, not 'big'" \
   --window big
+run bad_window_fi fi_FI.UTF-8 2 "" \
+  "kiihdytys: --window: odotettiin LEVEYSxKORKEUS, esim. 1280x800, ei 'big'" --window big
+run no_careers C 0 "No career is kept in $work/state/kiihdytys/careers." "" --careers
+run no_careers_fi fi_FI.UTF-8 0 "Yhtään uraa ei ole tallessa kansiossa $work/state/kiihdytys/careers." \
+  "" --careers
 # A good command line goes on to open the window, which fails here without a display.
-run no_display 1 "" "kiihdytys: näyttöä ei saada auki" --mute
-
+run no_display C 1 "" "kiihdytys: cannot open the display" --mute
+run no_display_fi fi_FI.UTF-8 1 "" "kiihdytys: näyttöä ei saada auki" --mute
 [ "$(wc -l <"$work/unknown.err")" -eq 2 ] || {
   echo "FAIL: a bad option should print two lines"
   failures=$((failures + 1))
@@ -54,6 +68,17 @@ grep -q -- '--window WIDTHxHEIGHT' "$work/help.out" || {
 }
 [ ! -e "$work/config" ] || {
   echo "FAIL: a run that never opened a window wrote settings"
+  failures=$((failures + 1))
+}
+
+# --reset-settings puts the defaults back in the file before the window opens.
+mkdir -p "$work/config/kiihdytys"
+printf '[window]\nfullscreen = true\nscale = nearest\n' >"$work/config/kiihdytys/kiihdytys.ini"
+run reset C 1 "" "kiihdytys: the default settings are back in $work/config/kiihdytys/kiihdytys.ini" \
+  --reset-settings --fullscreen
+grep -q '^fullscreen = false$' "$work/config/kiihdytys/kiihdytys.ini" &&
+  grep -q '^scale = sharp$' "$work/config/kiihdytys/kiihdytys.ini" || {
+  echo "FAIL: --reset-settings left the old settings (or wrote --fullscreen)"
   failures=$((failures + 1))
 }
 

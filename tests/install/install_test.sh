@@ -44,6 +44,9 @@ if [ -z "$configured" ]; then
   exit 1
 fi
 
+# The icon sizes installed into hicolor.
+icon_sizes="16 24 32 48 64 128 256"
+
 # What an install with prefix $1 puts where, relative to the DESTDIR.
 expected_files() {
   local p=${1#/}
@@ -51,9 +54,7 @@ expected_files() {
 $p/bin/kiihdytys
 $p/bin/kiihdytys-replay
 $p/share/applications/kiihdytys.desktop
-$p/share/icons/hicolor/128x128/apps/kiihdytys.png
-$p/share/icons/hicolor/32x32/apps/kiihdytys.png
-$p/share/icons/hicolor/64x64/apps/kiihdytys.png
+$(for size in $icon_sizes; do echo "$p/share/icons/hicolor/${size}x$size/apps/kiihdytys.png"; done)
 $p/share/man/man6/kiihdytys.6
 $p/share/metainfo/fi.kiihdytys.Kiihdytys.metainfo.xml
 EOF
@@ -104,9 +105,12 @@ check_install() {
   done
   [ -n "$(desktop_value "$entry" 'Name[fi]')" ] || fail "$label: no Name[fi]"
   [ -n "$(desktop_value "$entry" 'Comment[fi]')" ] || fail "$label: no Comment[fi]"
+  # The menu's action in English and in Finnish.
+  [ "$(awk '/^\[/ { g = $0; next } g == "[Desktop Action continue]" && /^Name(\[fi\])?=./' \
+    "$entry" | wc -l)" = 2 ] || fail "$label: the continue action lacks Name= or Name[fi]="
 
   local size icon
-  for size in 32 64 128; do
+  for size in $icon_sizes; do
     icon=$root/share/icons/hicolor/${size}x${size}/apps/kiihdytys.png
     local shape
     shape=$(identify -format '%m %w %h %[channels]' "$icon" 2>&1)

@@ -67,10 +67,15 @@ appstreamcli validate --no-net --explain "$root/usr/share/metainfo/fi.kiihdytys.
 desktop-file-validate "$root/usr/share/applications/kiihdytys.desktop" || fail "desktop-file-validate"
 
 got=$("$root/usr/games/kiihdytys" --version) || fail "kiihdytys --version exited with $?"
-[ "$got" = "kiihdytys ${version%%-*}" ] || fail "kiihdytys --version printed '$got'"
+[ "$(head -n 1 <<<"$got")" = "kiihdytys ${version%%-*}" ] || fail "kiihdytys --version printed '$got'"
+grep -q MIT <<<"$got" || fail "kiihdytys --version does not name the licence: '$got'"
+# The licence the package declares is the project's, word for word.
+grep -qx 'License: Expat' "$root/usr/share/doc/kiihdytys/copyright" || fail "the copyright file names no Expat licence"
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/fi.kiihdytys.Kiihdytys.metainfo.xml" ||
+  fail "the AppStream description names no project licence"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures package check(s) failed"
   exit 1
 fi
-echo "ok: kiihdytys_${version}_${arch}.deb builds, passes lintian and runs: $got"
+echo "ok: kiihdytys_${version}_${arch}.deb builds, passes lintian and runs: $(head -n 1 <<<"$got")"

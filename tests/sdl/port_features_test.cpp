@@ -21,6 +21,7 @@
 
 #include "app/replay/png_image.h"
 #include "app/replay/state_json.h"
+#include "app/window_words.h"
 #include "career/session.h"
 #include "flow/flow.h"
 #include "platform/keys.h"
@@ -152,7 +153,9 @@ TEST_F(PortFeatures, F12WritesTheScreenAsItIsAndTheGameNeverSeesIt) {
   Framebuffer atF12{};
   std::string stateBefore, stateAfter;
   {
-    SdlBackend sdl;
+    // With the window's words, so that the first F12's notice is over the picture when the
+    // second comes: its picture is the game's screen all the same.
+    SdlBackend sdl({}, app::window_words(app::Messages(app::Language::english)));
     ASSERT_TRUE(sdl.open()) << SDL_GetError();
     Player player(sdl);
     Machine machine(player);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_words.h"
 #include "career/session.h"
 #include "flow/flow.h"
 #include "platform/keys.h"
@@ -528,7 +529,7 @@ TEST_F(SdlBackendClock, NobodyLookingStandsTheGameAndItGoesOnWithoutCatchingUp) 
   constexpr Nanos kAway = 10 * kNanosPerSecond;
   for (const Case& c : cases) {
     TestClock clock;
-    SdlBackend sdl;
+    SdlBackend sdl({}, app::window_words(app::Messages(app::Language::finnish)));
     clock.attach(sdl);
     ASSERT_TRUE(sdl.open()) << c.what;
     Machine machine(sdl);

@@ -8,7 +8,9 @@
 // is screenshot, taken back to 640x200 by reading each screen pixel at the centre of its block,
 // and compared pixel for pixel with the golden picture in tests/golden that the replay tool
 // draws for the same keys. It also checks the page's own parts: the favicon, the manifest, the
-// key help, the mute button (and that the keys stay the game's after a click on it), and, with
+// key help, the page's words in English and (for a browser preferring it) Finnish, the mute
+// button (and that the keys stay the game's after a click on it), the mute's notice and the
+// Pause key's mark over the picture, and, with
 // the network cut, a reload that plays from the service worker's copy. With --measure it also
 // reports the renderer's processor use while the game idles in the garage. Exit status 0 when every check passed, 1 when one failed.
 // Screenshots and the pictures sampled from them stay in ./web_test.
@@ -117,6 +119,52 @@ function difference(rgb, golden) {
     }
   }
   return count === 0 ? null : `${count} pixels differ, first ${first}`;
+}
+
+// How many screen pixels of rows first..last (inclusive) the canvas shows other than the golden
+// picture `name`.
+async function differingRows(page, name, first, last) {
+  const golden = PNG.sync.read(readFileSync(join(kGolden, name)));
+  const rgb = sample(PNG.sync.read(await page.locator("#screen").screenshot()));
+  let count = 0;
+  for (let i = first * kWidth; i < (last + 1) * kWidth; i++) {
+    for (let c = 0; c < 3; c++) {
+      if (rgb[i * 3 + c] !== golden.data[i * 4 + c]) {
+        count++;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+// The page's words: both tables complete, and the labels in the page's language.
+async function checkWords(page, language, want) {
+  const words = await page.evaluate(() => {
+    const w = Module.kiihdytys.words;
+    const names = Object.keys(w.tables.fi);
+    return {
+      language: w.language,
+      lang: document.documentElement.lang,
+      same: JSON.stringify(names) === JSON.stringify(Object.keys(w.tables.en)),
+      empty: names.filter((n) => !w.tables.fi[n] || !w.tables.en[n]),
+      unknown: [...document.querySelectorAll("[data-words]")]
+        .map((e) => e.dataset.words)
+        .filter((n) => !(n in w.tables.fi)),
+      keys: document.getElementById("keys").textContent,
+      mute: document.getElementById("mute").textContent,
+      continue: document.getElementById("continue").textContent,
+      again: document.querySelector("#ended button").textContent,
+    };
+  });
+  const labels = { keys: words.keys, mute: words.mute, continue: words.continue, again: words.again };
+  const wrong = Object.keys(want).filter((n) => !labels[n].includes(want[n]));
+  if (words.language === language && words.lang === language && words.same &&
+      words.empty.length === 0 && words.unknown.length === 0 && wrong.length === 0) {
+    ok(`the page speaks ${language}: "${words.mute}", "${words.continue}", "${words.again}"`);
+  } else {
+    fail(`the page's words in ${language}: ${JSON.stringify(words)}`);
+  }
 }
 
 // Screenshots the canvas until it shows the golden picture, or the time is up.
@@ -248,6 +296,35 @@ async function main() {
     await page.keyboard.press("Enter");
     await expectPicture(page, "new_garage.png");
 
+    // The guide beside the screen: its button opens it on the running screen's section and the
+    // choice is kept; closed again, the page is as it was.
+    const guideButton = page.locator("#guide-button");
+    await guideButton.click();
+    await page
+      .waitForFunction(() => document.querySelector("#guide h2")?.textContent === "Garage", null, {
+        timeout: kPictureTimeoutMs,
+      })
+      .catch(() => {});
+    const guide = await page.evaluate(() => ({
+      label: document.getElementById("guide-button").textContent,
+      stored: localStorage.getItem("kiihdytys/guide"),
+      rows: document.querySelectorAll("#guide tr").length,
+      screen: document.getElementById("guide").dataset.screen,
+      title: document.querySelector("#guide h2")?.textContent,
+    }));
+    if (guide.stored === "open" && guide.screen === "garage_screen" && guide.rows > 10) {
+      ok(`the guide ("${guide.label}") shows the garage's ${guide.rows - 1} texts, remembered`);
+    } else {
+      fail(`the guide: ${JSON.stringify(guide)}`);
+    }
+    await guideButton.click();
+    const closed = await page.evaluate(() => ({
+      hidden: document.getElementById("guide").hidden,
+      stored: localStorage.getItem("kiihdytys/guide"),
+    }));
+    if (closed.hidden && closed.stored === null) ok("the guide closes and the page forgets it");
+    else fail(`the guide after closing: ${JSON.stringify(closed)}`);
+
     // The page's own parts: the icon, the manifest, the line of key help and the mute button.
     const parts = await page.evaluate(async () => {
       const icon = document.querySelector('link[rel="icon"]');
@@ -275,6 +352,13 @@ async function main() {
     }
     if (/F1/.test(parts.keys) && /Esc/.test(parts.keys)) ok("the key help is under the screen");
     else fail(`the key help says "${parts.keys}"`);
+    // The browser prefers English here.
+    await checkWords(page, "en", {
+      keys: "Space chooses",
+      mute: "Sound on",
+      continue: "Continue the career",
+      again: "Play again",
+    });
 
     const mute = page.locator("#mute");
     await mute.click();
@@ -282,6 +366,17 @@ async function main() {
     const focused = await page.evaluate(() => document.activeElement?.id ?? "");
     if (pressed === "true" && focused !== "mute") ok(`the mute button mutes: "${await mute.textContent()}"`);
     else fail(`after a click the mute button is aria-pressed=${pressed}, focus on "${focused}"`);
+    // Its notice over the picture, in the box at the top, for two seconds; nothing else changes.
+    {
+      let top = 0;
+      let below = 0;
+      for (const until = Date.now() + 1500; Date.now() < until && top < 100;) {
+        top = await differingRows(page, "new_garage.png", 0, 15);
+        below = await differingRows(page, "new_garage.png", 16, 199);
+      }
+      if (top >= 100 && below === 0) ok(`the mute's notice is over the picture (${top} pixels)`);
+      else fail(`after the mute, ${top} pixels differ in the notice's rows and ${below} below`);
+    }
     // The keys are still the game's, also after the game has idled a while: the marker moves.
     // Down is held briefly with the browser's own repeats, then pressed once more: the page
     // leaves the browser's repeats out (the game's keyboard makes its own, after 500 ms), so
@@ -293,6 +388,23 @@ async function main() {
       await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", autoRepeat: true, ...down });
     }
     await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...down });
+    await page.keyboard.press("ArrowDown");
+    await expectPicture(page, "new_garage_marker.png");
+
+    // Pause: the game stands with the mark in the middle of the picture until a key, which the
+    // game does not get (Down would move the marker).
+    await page.keyboard.press("Pause");
+    {
+      let mark = 0;
+      let elsewhere = 0;
+      for (const until = Date.now() + 3000; Date.now() < until && mark < 200;) {
+        mark = await differingRows(page, "new_garage_marker.png", 79, 119);
+        elsewhere = (await differingRows(page, "new_garage_marker.png", 0, 78)) +
+          (await differingRows(page, "new_garage_marker.png", 120, 199));
+      }
+      if (mark >= 200 && elsewhere === 0) ok(`Pause: the mark over the picture (${mark} pixels)`);
+      else fail(`paused, ${mark} pixels differ in the middle and ${elsewhere} elsewhere`);
+    }
     await page.keyboard.press("ArrowDown");
     await expectPicture(page, "new_garage_marker.png");
 
@@ -331,7 +443,7 @@ async function main() {
     // garage after the reload.
     const keptButton = page.locator("#continue");
     if (await keptButton.isVisible()) {
-      ok("a career is kept: the page shows Jatka uraa");
+      ok("a career is kept: the page offers to continue it");
       await keptButton.click();
       await page.waitForURL(/[?]continue/);
       await page.waitForFunction(() => document.body.dataset.state === "running", null, {
@@ -340,7 +452,7 @@ async function main() {
       // The garage as it was left, the marker moved down twice.
       await expectPicture(page, "new_garage_marker.png");
     } else {
-      fail("no Jatka uraa button after a career was played");
+      fail("no button to continue after a career was played");
     }
 
     // Offline: the service worker, once it controls the page, serves the page and the game from
@@ -381,6 +493,28 @@ async function main() {
     } else {
       fail(`with ?scale=nearest: ${nearest.backing.join("x")}, ${nearest.rendering}`);
     }
+
+    // A browser that prefers Finnish gets the page's words in Finnish.
+    const finnish = await context.browser()?.newContext?.({ locale: "fi-FI" });
+    const fiPage = finnish ? await finnish.newPage() : await context.newPage();
+    if (!finnish) {
+      await fiPage.addInitScript(() => {
+        Object.defineProperty(navigator, "languages", { get: () => ["fi-FI", "fi"] });
+      });
+    }
+    await fiPage.goto(url);
+    await fiPage.waitForFunction(() => document.body.dataset.state === "running", null, {
+      timeout: 30000,
+    });
+    await checkWords(fiPage, "fi", {
+      keys: "välilyönti valitsee",
+      // On or off, as this browser's profile left it.
+      mute: "Äänet p",
+      continue: "Jatka uraa",
+      again: "Pelaa uudelleen",
+    });
+    await fiPage.close();
+    if (finnish) await finnish.close();
 
     if (problems.length === 0) {
       ok("no errors on the page");

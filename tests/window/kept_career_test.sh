@@ -50,7 +50,7 @@ kill_game() {
 check_kept() {
   local label=$1 want=$2
   "$game" --state-dir "$careers" --careers >list.out 2>list.err
-  if ! grep -q -- "$want" list.out || grep -q "set aside" list.err; then
+  if ! grep -Eq -- "$want" list.out || grep -q "set aside" list.err; then
     fail "$label: --careers does not list '$want'"
     sed 's/^/  list: /' list.out list.err
   else
@@ -64,7 +64,7 @@ xdotool type --delay 60 "Testi"
 xdotool key --delay 200 Return Down Down Down Down Down space space
 sleep 1
 kill_game
-check_kept "killed in the garage" "Testi  9000 mk  Fiat 127"
+check_kept "killed in the garage" "Testi +9000 mk +Fiat 127"
 
 # --- Continued: the same garage as the replay tool draws it. ----------------------------------
 start_game --continue
@@ -86,7 +86,7 @@ xdotool key --delay 300 Down space Down Down Down Down Down Down Down Down Down 
   space space
 sleep 2
 kill_game
-check_kept "killed in a race" "Testi  8950 mk  Fiat 127"
+check_kept "killed in a race" "Testi +8950 mk +Fiat 127"
 
 # --- Killed at random moments of a career: always one that loads. ----------------------------
 for round in 1 2 3 4 5 6; do

@@ -64,10 +64,10 @@ start_xvfb "$dead" || exit 1
 # --- The game in its window. ---------------------------------------------------------------------
 
 # An audio driver that does not exist: the game has no sound card and must go on silently.
-# F12's pictures go to ./pictures.
+# F12's pictures go to ./pictures. The port speaks Finnish.
 mkdir -p pictures
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_no_audio XDG_PICTURES_DIR="$PWD/pictures" \
-  "$game" >game.out 2>game.err </dev/null &
+env -u LC_ALL -u LC_MESSAGES LANG=fi_FI.UTF-8 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_no_audio \
+  XDG_PICTURES_DIR="$PWD/pictures" "$game" >game.out 2>game.err </dev/null &
 game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^kiihdytys$' | head -n 1)
@@ -150,10 +150,32 @@ else
   fi
 fi
 
-# --- F12: the screen as a PNG, said in the title for two seconds. ------------------------------
+# How many of the window's screen pixels in rows FIRST to LAST (0-based) stand out from the
+# reference's (a channel 64 levels or more apart): the window read back to 640x200 at the centre
+# of each pixel's block.
+differing_in_rows() {
+  local shot=$1 first=$2 last=$3
+  "$compare" "$shot" reference.png "${shot%.png}_sampled.png" >/dev/null
+  local crop="640x$((last - first + 1))+0+$first"
+  paste -d ' ' \
+    <(convert "${shot%.png}_sampled.png" -crop "$crop" +repage -depth 8 rgb:- | od -An -v -tu1 -w3) \
+    <(convert reference.png -crop "$crop" +repage -depth 8 rgb:- | od -An -v -tu1 -w3) |
+    awk 'function d(a, b) { return a > b ? a - b : b - a }
+      d($1, $4) >= 64 || d($2, $5) >= 64 || d($3, $6) >= 64 { n++ } END { print n + 0 }'
+}
+
+# --- F12: the screen as a PNG, said in the title and over the picture for two seconds. --------
 
 xdotool key F12
 sleep 0.5
+import -window "$window" f12_window.png 2>/dev/null
+notice=$(differing_in_rows f12_window.png 0 15)
+below=$(differing_in_rows f12_window.png 16 199)
+if [ "$notice" -lt 100 ] || [ "$below" -ne 0 ]; then
+  fail "after F12 the window shows $notice changed pixels in the notice's rows, $below below"
+else
+  echo "ok: F12's notice over the picture: $notice pixels in the top rows, none below"
+fi
 title=$(xdotool getwindowname "$window")
 pictures=(pictures/kiihdytys-*.png)
 if [ ! -e "${pictures[0]}" ] || [ ${#pictures[@]} -ne 1 ]; then
@@ -170,6 +192,23 @@ fi
 sleep 2
 title=$(xdotool getwindowname "$window")
 if [ "$title" != kiihdytys ]; then fail "two seconds after F12 the title is still '$title'"; fi
+
+# --- Pause: a mark in the middle of the picture until any key. ---------------------------------
+
+xdotool key Pause
+sleep 0.5
+import -window "$window" pause_window.png 2>/dev/null
+mark=$(differing_in_rows pause_window.png 79 119)
+elsewhere=$(( $(differing_in_rows pause_window.png 0 78) + $(differing_in_rows pause_window.png 120 199) ))
+title=$(xdotool getwindowname "$window")
+if [ "$mark" -lt 200 ] || [ "$elsewhere" -ne 0 ] || [ "$title" != "kiihdytys - tauko" ]; then
+  fail "paused, the window shows $mark changed pixels in the middle, $elsewhere elsewhere, title '$title'"
+else
+  echo "ok: Pause: the mark over the picture ($mark pixels), title '$title'"
+fi
+# Any key ends the pause; the game does not get it, so the picture is the reference again.
+xdotool key x
+check_window after_pause.png
 
 # --- The sharp scaling at the usual sizes. -----------------------------------------------------
 

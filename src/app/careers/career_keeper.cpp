@@ -1,6 +1,8 @@
 #include "app/careers/career_keeper.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "career/snapshot.h"
 #include "platform/cp437.h"
@@ -27,6 +29,52 @@ bool value_of(std::vector<std::string>& args, std::size_t& i, std::string_view o
     return true;
   }
   return true;
+}
+
+// A time as the player reads it: the local date and time to the minute.
+std::string local_time(std::int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
+}
+
+// Characters, not bytes, so that a column of names with diacritics lines up.
+std::size_t width_of(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+// Rows of cells as columns two blanks apart; the last cell of a row is not padded.
+void print_columns(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    if (widths.size() < row.size()) widths.resize(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], width_of(row[i]));
+  }
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      line += row[i];
+      if (i + 1 < row.size()) line += std::string(widths[i] - width_of(row[i]) + 2, ' ');
+    }
+    out << line << "\n";
+  }
+}
+
+std::vector<std::string> split_tabs(std::string_view text) {
+  std::vector<std::string> cells;
+  for (std::size_t tab; (tab = text.find('\t')) != std::string_view::npos;) {
+    cells.emplace_back(text.substr(0, tab));
+    text.remove_prefix(tab + 1);
+  }
+  cells.emplace_back(text);
+  return cells;
 }
 
 }  // namespace
@@ -67,32 +115,51 @@ std::string careers_folder(const CareerOptions& o, std::string& why) {
   return {};
 }
 
-CareerKeeper::CareerKeeper(const CareerOptions& options, Warn warn, Clock clock)
-    : warn_(std::move(warn)), clock_(std::move(clock)) {
+CareerKeeper::CareerKeeper(const CareerOptions& options, Warn warn, Clock clock,
+                           app::Language language)
+    : warn_(std::move(warn)), clock_(std::move(clock)), words_(language) {
   std::string why;
   const std::string path = careers_folder(options, why);
+  if (path.empty()) why = words_.say(app::Message::careersNoFolder);
   if (!path.empty()) folder_ = open_folder(path, why);
   if (!folder_) {
-    warn_("kiihdytys: careers are not kept (" + why + "); the game goes on in memory only");
+    warn_(words_.say(app::Message::careersNotKept, {why}));
     return;
   }
   store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
 }
 
-CareerKeeper::CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock)
-    : warn_(std::move(warn)), clock_(std::move(clock)), folder_(std::move(folder)) {
+CareerKeeper::CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock,
+                           app::Language language)
+    : warn_(std::move(warn)),
+      clock_(std::move(clock)),
+      words_(language),
+      folder_(std::move(folder)) {
   store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
 }
 
 void CareerKeeper::print_list(std::ostream& out) {
+  // Without a folder the constructor has said why.
   if (!store_) return;
-  for (const CareerEntry& e : store_->list()) {
-    const career::GameState& g = e.career.snapshot.state;
-    const std::string car = g.owns_car() ? platform::cp437_to_utf8(g.carName) : "-";
-    out << e.stem << "  " << platform::cp437_to_utf8(g.playerName) << "  " << g.money << " mk  "
-        << car << "  titles " << g.shortTitles << "+" << g.longTitles << "  "
-        << stamp(e.career.savedAt) << (e.career.finished() ? "  finished" : "") << "\n";
+  const std::vector<CareerEntry> all = store_->list();
+  if (all.empty()) {
+    out << words_.say(app::Message::careersNone, {folder_->path()}) << "\n";
+    return;
   }
+  out << words_.say(app::Message::careersHeading, {folder_->path()}) << "\n";
+  std::vector<std::vector<std::string>> rows{split_tabs(words_.say(app::Message::careersColumns))};
+  for (const CareerEntry& e : all) {
+    const career::GameState& g = e.career.snapshot.state;
+    std::vector<std::string> row{e.stem,
+                                 platform::cp437_to_utf8(g.playerName),
+                                 std::to_string(g.money) + " mk",
+                                 g.owns_car() ? platform::cp437_to_utf8(g.carName) : "-",
+                                 std::to_string(g.shortTitles) + "+" + std::to_string(g.longTitles),
+                                 local_time(e.career.savedAt)};
+    if (e.career.finished()) row.push_back(words_.say(app::Message::careersFinished));
+    rows.push_back(std::move(row));
+  }
+  print_columns(out, rows);
 }
 
 std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
@@ -107,13 +174,12 @@ std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
     }
   }
   if (!found) {
-    warn_(name.empty() ? "kiihdytys: no career is kept; a new one starts"
-                       : "kiihdytys: no career " + name + " is kept; a new one starts");
+    warn_(name.empty() ? words_.say(app::Message::continueNone)
+                       : words_.say(app::Message::continueNoSuch, {name}));
     return std::nullopt;
   }
   if (found->career.finished()) {
-    warn_("kiihdytys: the career " + found->stem +
-          " is finished (both titles held); a new one starts");
+    warn_(words_.say(app::Message::continueFinished, {found->stem}));
     return std::nullopt;
   }
   stem_ = found->stem;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/careers/career_store.h"
+#include "app/messages.h"
 #include "career/session.h"
 
 namespace kiihdytys::careers {
@@ -30,12 +31,16 @@ std::string careers_folder(const CareerOptions& options, std::string& why);
 // The kept careers of one run of the game: the folder, the career being played and its file.
 class CareerKeeper {
  public:
-  // Opens the folder; when there is none it says so once and the game keeps nothing.
-  CareerKeeper(const CareerOptions& options, Warn warn, Clock clock = wall_clock);
+  // Opens the folder; when there is none it says so once and the game keeps nothing. The
+  // keeper's own lines are in `language`.
+  CareerKeeper(const CareerOptions& options, Warn warn, Clock clock = wall_clock,
+               app::Language language = app::Language::english);
   // Over a folder given (tests).
-  CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock = wall_clock);
+  CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock = wall_clock,
+               app::Language language = app::Language::english);
 
-  // --careers: one line a career, the last played first.
+  // --careers: where they are kept, a heading line and one line a career, the last played
+  // first, with the local date and time it was last played; or one line saying none is kept.
   void print_list(std::ostream& out);
 
   // --continue: the named career (a file's stem or a driver's name), or the most recent; when
@@ -54,6 +59,7 @@ class CareerKeeper {
  private:
   Warn warn_;
   Clock clock_;
+  app::Messages words_;
   std::unique_ptr<Folder> folder_;
   std::unique_ptr<CareerStore> store_;
   std::string stem_;

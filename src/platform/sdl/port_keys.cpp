@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/cp437.h"
+#include "platform/fill_in.h"
 #include "platform/sdl/screenshot.h"
 
 namespace kiihdytys::platform {
@@ -54,16 +56,17 @@ bool PortKeys::take(const SDL_KeyboardEvent& key, const Screen* screen, SDL_Wind
       const auto path =
           save_screenshot(screen->pixels(), screenshot_folder(), std::time(nullptr), error);
       if (path) {
-        say(window, std::string(kTitle) + " - kuva tallennettu: " + path->string());
+        say(window, fill_in(words_.pictureSaved, {path->string()}));
       } else {
-        std::fprintf(stderr, "kiihdytys: kuvaa ei voitu tallentaa: %s\n", error.c_str());
-        say(window, std::string(kTitle) + " - kuvaa ei voitu tallentaa");
+        const std::string line = fill_in(words_.pictureFailedWhy, {error});
+        std::fprintf(stderr, "%s\n", line.empty() ? error.c_str() : line.c_str());
+        say(window, words_.pictureFailed);
       }
       break;
     }
     case PortKey::Mute:
       muted_ = !muted_;
-      say(window, std::string(kTitle) + (muted_ ? " - ääni pois" : " - ääni päällä"));
+      say(window, muted_ ? words_.soundOff : words_.soundOn);
       break;
     case PortKey::Pause:
       pauseWanted_ = true;
@@ -75,7 +78,9 @@ bool PortKeys::take(const SDL_KeyboardEvent& key, const Screen* screen, SDL_Wind
 }
 
 void PortKeys::say(SDL_Window* window, const std::string& message) {
-  if (window) SDL_SetWindowTitle(window, message.c_str());
+  if (message.empty()) return;
+  if (window) SDL_SetWindowTitle(window, (std::string(kTitle) + " - " + message).c_str());
+  notice_ = utf8_to_cp437(message);
   titleChanged_ = true;
   titleUntil_ = Clock::now() + kTitleTime;
 }
@@ -83,6 +88,7 @@ void PortKeys::say(SDL_Window* window, const std::string& message) {
 void PortKeys::tick(SDL_Window* window, const char* title, Clock::time_point now) {
   if (!titleChanged_ || now < titleUntil_) return;
   if (window) SDL_SetWindowTitle(window, title);
+  notice_.clear();
   titleChanged_ = false;
 }
 

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <string>
 
+#include "platform/notice.h"
 #include "platform/screen.h"
+#include "platform/sdl/sdl_words.h"
+#include "platform/types.h"
 
 namespace kiihdytys::platform {
 
@@ -25,19 +28,23 @@ PortKey port_key(const SDL_Keysym& key);
 bool is_modifier(SDL_Keycode key);
 
 // What the port's keys do, apart from the pause itself (the backend holds the game there): the
-// screenshot, said in the window's title for two seconds, and the mute.
+// screenshot and the mute, each said for two seconds in the window's title and in a notice
+// over the picture, in the words given.
 class PortKeys {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr auto kTitleTime = std::chrono::seconds(2);
+  static constexpr auto kTitleTime = std::chrono::nanoseconds(kNoticeTime);
 
-  explicit PortKeys(bool muted) : muted_(muted) {}
+  PortKeys(bool muted, const SdlWords& words) : muted_(muted), words_(words) {}
 
   // Carries out a port key pressed while `screen` is shown (the F12 picture is of it); true
   // when the key was the port's, so the game must not see it. Held keys do not repeat here.
   bool take(const SDL_KeyboardEvent& key, const Screen* screen, SDL_Window* window);
-  // Puts the window's title back to `title` once a message has had its time.
+  // Puts the window's title back to `title` once a message has had its time, and ends its
+  // notice.
   void tick(SDL_Window* window, const char* title, Clock::time_point now = Clock::now());
+  // The notice over the picture (code page 437) until its time is up; empty when none.
+  const Text& notice() const { return notice_; }
 
   bool muted() const { return muted_; }
   // A Pause was pressed: the backend holds the game at its next look at the events.
@@ -50,6 +57,8 @@ class PortKeys {
   void say(SDL_Window* window, const std::string& message);
 
   bool muted_;
+  const SdlWords& words_;
+  Text notice_;
   bool pauseWanted_ = false;
   bool titleChanged_ = false;
   Clock::time_point titleUntil_{};

@@ -7,6 +7,7 @@
 #include "platform/machine.h"
 #include "platform/rgb_image.h"
 #include "platform/sdl/sdl_options.h"
+#include "platform/sdl/sdl_words.h"
 #include "platform/wall_pacer.h"
 
 namespace kiihdytys::platform {
@@ -28,7 +29,8 @@ class SdlBackend : public Backend {
   // In a longer stretch the backend looks at the clock and the window this often.
   static constexpr Nanos kProgressStep = WallPacer::kProgressStep;
 
-  explicit SdlBackend(SdlOptions options = {});
+  // The window's notices and fault lines in `words` (none when they are empty).
+  explicit SdlBackend(SdlOptions options = {}, SdlWords words = {});
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;

@@ -14,6 +14,8 @@ struct SdlOptions {
   int windowHeight = 0;
   Scale scale = Scale::Sharp;
   bool mute = false;
+
+  bool operator==(const SdlOptions&) const = default;
 };
 
 }  // namespace kiihdytys::platform

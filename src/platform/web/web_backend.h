@@ -7,6 +7,7 @@
 #include "platform/frame_convert.h"
 #include "platform/idle_pause.h"
 #include "platform/machine.h"
+#include "platform/notice.h"
 #include "platform/typematic.h"
 #include "platform/wall_pacer.h"
 
@@ -17,7 +18,8 @@ namespace kiihdytys::platform {
 // at a wait point where the game is ahead of the wall clock it hands the tab control for that
 // long (Asyncify), and only then can a new picture reach the page, so the tab stays responsive
 // and the game keeps the desktop's pace. A long stretch of the game's work without a wait point
-// is looked at as it goes, as on the desktop, and while the tab is hidden the game stands.
+// is looked at as it goes, as on the desktop, and while the tab is hidden (or the Pause key holds
+// it) the game stands.
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -40,8 +42,9 @@ class WebBackend : public Backend {
   void take_keys(KeyBuffer& keys, Nanos now);
   // Whether any key was pressed since the last look; the presses are dropped.
   bool drop_keys();
-  // Hands the screen (and the name line's cursor) to the page if it changed since the last
-  // time; the page shows it at its next display refresh, while the game is paused here.
+  // Hands the screen (with the name line's cursor and the page's notices over it) to the page
+  // if it changed since the last time; the page shows it at its next display refresh, while the
+  // game is paused here.
   void hand_frame(const Machine& machine);
   // Where the game may hand the page control: at a wait point, or in a long stretch.
   void look(Machine& machine);
@@ -62,6 +65,7 @@ class WebBackend : public Backend {
   bool handed_ = false;
   std::uint64_t handedVersion_ = 0;
   std::optional<LineInput> handedCaret_;
+  Notices handedNotices_;
   bool asked_ = false;
 };
 

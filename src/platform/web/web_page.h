@@ -20,5 +20,7 @@ bool page_asks_to_continue();
 void page_show_continue(bool shown);
 // A race is under way: the page asks before the tab is closed.
 void page_race_underway(bool underway);
+// The game's screen now running, by its id (the page's guide shows that screen's part).
+void page_screen(const std::string& id);
 
 }  // namespace kiihdytys::platform

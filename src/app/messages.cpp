@@ -1,0 +1,220 @@
+#include "app/messages.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "platform/fill_in.h"
+
+namespace kiihdytys::app {
+namespace {
+
+struct Line {
+  Message id;
+  std::string_view text;
+};
+using Table = std::array<Line, kMessageCount>;
+
+// Each table lists every message once, in the order of Message, so that a message left out or
+// put in the wrong place is a build error.
+constexpr bool in_order(const Table& table) {
+  for (int i = 0; i < kMessageCount; ++i) {
+    if (table[static_cast<std::size_t>(i)].id != static_cast<Message>(i)) return false;
+  }
+  return true;
+}
+
+constexpr Table kFinnish = {{
+    {Message::help, R"(Kiihdytysura-peli suomeksi.
+Käyttö: kiihdytys [VALINNAT]
+
+Valinnat:
+  -h, --help              Tulosta tämä ohje ja lopeta
+  --version               Tulosta versio ja lopeta
+  --fullscreen            Aloita koko näytöllä
+  --window LEVEYSxKORKEUS Ikkunan koko pikseleinä, esim. 1280x800
+  --scale sharp|nearest   sharp: kokonaiset pikselit pehmennettyinä 4:3-kuvaksi
+                          (oletus); nearest: ikkunan pikseli lähimmästä
+                          pisteestä
+  --mute                  Aloita äänet pois päältä
+  --reset-settings        Palauta oletusasetukset asetustiedostoon
+  --careers               Luettele tallessa olevat urat ja lopeta
+  --continue [NIMI]       Jatka viimeisintä uraa tai nimettyä (sen tiedosto tai
+                          kuljettajan nimi)
+  --state-dir KANSIO      Pidä urat tässä kansiossa
+
+Valinnat koskevat vain sitä kertaa, jolle ne annetaan. Asetustiedostoon jää vain
+se, minkä muutat ikkunassa: koko näyttö, ikkunan koko ja äänet.
+
+Näppäimet:
+  Alkuruutu        kirjoita nimesi, Enter (tyhjä nimi on Pelaaja1)
+  Talli            Ylös, Alas siirtävät merkkiä; Välilyönti valitsee;
+                   Esc lopettaa pelin
+  Listat, kaupat   Ylös, Alas siirtävät merkkiä; Välilyönti valitsee tai ostaa
+  Autokauppa       myös Vasen, Oikea vaihtavat saraketta
+  Maalaus          Ylös, Alas seuraava tai edellinen väri; Oikea raidat päälle,
+                   Vasen pois; Välilyönti pitää värin (800 mk maksetaan
+                   tullessa)
+  Kiihdytys        mikä tahansa näppäin sytyttää valot; näppäin ennen vihreää
+                   häviää panoksen; "GO !":n jälkeen mikä tahansa näppäin lähtee
+  Pitkä kisa       Alas laskee kierroksia: nopeammin (auto seisoo yli 3500:n ja
+                   lähtee 3600:sta); Ylös nostaa: hitaammin; Vasen, Oikea
+                   ohjaavat (ei seistessä); F1 soittaa torvea
+  Viestit          mikä tahansa näppäin jatkaa (ja pysäyttää pomppivan pokaalin)
+  Ikkuna           Alt+Enter (myös Alt ja numeronäppäimistön Enter; Enter yksin
+                   on pelin Enter) tai F11: koko näyttö päälle ja pois;
+                   F12: ruutu PNG-kuvaksi kansioon $XDG_PICTURES_DIR, muuten
+                   ~/Pictures, muuten työkansioon; Ctrl+M: äänet pois ja päälle;
+                   Pause: peli seisoo, kunnes painat mitä tahansa näppäintä
+                   (peli ei saa sitä)
+  Peliohjain       ristiohjain tai vasen sauva: nuolinäppäimet; A tai Start:
+                   Välilyönti; B: Esc; X: F1
+)"},
+    {Message::usageHint, "Käyttö: kiihdytys [VALINNAT]  (kiihdytys --help luettelee ne)"},
+    {Message::unknownOption, "tuntematon valinta: {}"},
+    {Message::needsValue, "{}: arvo {} puuttuu"},
+    {Message::badOption, "virheellinen komentorivi: {}"},
+    {Message::valueSize, "LEVEYSxKORKEUS"},
+    {Message::valueName, "[NIMI]"},
+    {Message::valueFolder, "KANSIO"},
+    {Message::windowMalformed, "odotettiin LEVEYSxKORKEUS, esim. 1280x800, ei '{}'"},
+    {Message::windowRange, "ikkunan koko on {}x{} - {}x{}, ei {}"},
+    {Message::scaleBad, "odotettiin sharp tai nearest, ei '{}'"},
+    {Message::settingsUnreadable,
+     "kiihdytys: tiedostoa {} ei voi lukea; käytetään oletusasetuksia"},
+    {Message::settingsBad, "kiihdytys: {}: {}; käytetään oletusasetuksia"},
+    {Message::settingsUnsaved, "kiihdytys: asetuksia ei voi tallentaa tiedostoon {}: {}"},
+    {Message::settingsReset, "kiihdytys: oletusasetukset palautettu tiedostoon {}"},
+    {Message::careersNotKept, "kiihdytys: uria ei tallenneta ({}); peli jatkuu vain muistissa"},
+    {Message::careersNoFolder, "XDG_STATE_HOME ja HOME puuttuvat"},
+    {Message::careersNone, "Yhtään uraa ei ole tallessa kansiossa {}."},
+    {Message::careersHeading, "Urat kansiossa {}, viimeksi pelattu ensin:"},
+    {Message::careersColumns, "URA\tKULJETTAJA\tRAHAA\tAUTO\tMESTARUUDET\tPELATTU"},
+    {Message::careersFinished, "päättynyt"},
+    {Message::continueNone, "kiihdytys: yhtään uraa ei ole tallessa; uusi ura alkaa"},
+    {Message::continueNoSuch, "kiihdytys: uraa {} ei ole tallessa; uusi ura alkaa"},
+    {Message::continueFinished,
+     "kiihdytys: ura {} on päättynyt (molemmat mestaruudet); uusi ura alkaa"},
+    {Message::windowPaused, "tauko"},
+    {Message::pauseHint, "mikä tahansa näppäin jatkaa"},
+    {Message::soundOff, "äänet pois"},
+    {Message::soundOn, "äänet päällä"},
+    {Message::pictureSaved, "kuva tallennettu: {}"},
+    {Message::pictureFailed, "kuvaa ei voitu tallentaa"},
+    {Message::pictureFailedWhy, "kiihdytys: kuvaa ei voitu tallentaa: {}"},
+    {Message::noDisplay, "kiihdytys: näyttöä ei saada auki: {}"},
+    {Message::unknownReason, "tuntematon syy"},
+    {Message::noWindowDriver, "ei ikkunoita näyttävää videoajuria (DISPLAY puuttuu?)"},
+}};
+static_assert(in_order(kFinnish));
+
+constexpr Table kEnglish = {{
+    {Message::help, R"(A drag-racing career game in Finnish.
+Usage: kiihdytys [OPTIONS]
+
+Options:
+  -h, --help              Print this help and exit
+  --version               Print the version and exit
+  --fullscreen            Start in full screen
+  --window WIDTHxHEIGHT   The window's size in pixels, e.g. 1280x800
+  --scale sharp|nearest   sharp: whole pixels smoothed to 4:3 (the default);
+                          nearest: each window pixel the nearest screen pixel
+  --mute                  Start with the sound off
+  --reset-settings        Put the default settings back in the settings file
+  --careers               List the kept careers and exit
+  --continue [NAME]       Take up the most recent career, or the one named (its
+                          file or its driver's name)
+  --state-dir DIR         Keep the careers in this folder
+
+Options are for this run only. The settings file keeps only what you
+change in the window: full screen, the window's size and the sound.
+
+Keys:
+  Title screen     type your name, Enter (nothing typed: Pelaaja1)
+  Garage           Up, Down move the marker; Space chooses; Esc quits the game
+  Lists and shops  Up, Down move the marker; Space chooses or buys
+  Dealership       Left, Right change column too
+  Paint            Up, Down the next or last colour; Right stripes on, Left off;
+                   Space keeps the colour (the 800 mk are paid on entering)
+  Drag race        any key starts the lights; a key before green loses the
+                   stake; after "GO !" any key starts your car
+  Long race        Down lowers the revs: faster (the car stands above 3500, and
+                   starts at 3600); Up raises them: slower; Left, Right steer
+                   (not while standing); F1 sounds the horn
+  Messages         any key goes on (and stops the championship's bouncing cup)
+  Window           Alt+Enter (also Alt with keypad Enter; Enter alone is the
+                   game's Enter) or F11: full screen on and off;
+                   F12: the screen as a PNG picture in $XDG_PICTURES_DIR, else
+                   ~/Pictures, else the working folder; Ctrl+M: sound off
+                   and on;
+                   Pause: the game stands until any key, which the game does
+                   not get
+  Game pad         d-pad or left stick: the arrow keys; A or Start: Space;
+                   B: Esc; X: F1
+)"},
+    {Message::usageHint, "Usage: kiihdytys [OPTIONS]  (kiihdytys --help lists them)"},
+    {Message::unknownOption, "The following argument was not expected: {}"},
+    {Message::needsValue, "{}: 1 required {} missing"},
+    {Message::badOption, "{}"},
+    {Message::valueSize, "WIDTHxHEIGHT"},
+    {Message::valueName, "[NAME]"},
+    {Message::valueFolder, "DIR"},
+    {Message::windowMalformed, "expected WIDTHxHEIGHT, e.g. 1280x800, not '{}'"},
+    {Message::windowRange, "the window must be {}x{} to {}x{}, not {}"},
+    {Message::scaleBad, "expected sharp or nearest, not '{}'"},
+    {Message::settingsUnreadable, "kiihdytys: cannot read {}; using the default settings"},
+    {Message::settingsBad, "kiihdytys: {}: {}; using the default settings"},
+    {Message::settingsUnsaved, "kiihdytys: cannot save the settings in {}: {}"},
+    {Message::settingsReset, "kiihdytys: the default settings are back in {}"},
+    {Message::careersNotKept,
+     "kiihdytys: careers are not kept ({}); the game goes on in memory only"},
+    {Message::careersNoFolder, "neither XDG_STATE_HOME nor HOME is set"},
+    {Message::careersNone, "No career is kept in {}."},
+    {Message::careersHeading, "Careers in {}, the last played first:"},
+    {Message::careersColumns, "CAREER\tDRIVER\tMONEY\tCAR\tTITLES\tPLAYED"},
+    {Message::careersFinished, "finished"},
+    {Message::continueNone, "kiihdytys: no career is kept; a new one starts"},
+    {Message::continueNoSuch, "kiihdytys: no career {} is kept; a new one starts"},
+    {Message::continueFinished,
+     "kiihdytys: the career {} is finished (both titles held); a new one starts"},
+    {Message::windowPaused, "paused"},
+    {Message::pauseHint, "any key goes on"},
+    {Message::soundOff, "sound off"},
+    {Message::soundOn, "sound on"},
+    {Message::pictureSaved, "picture saved: {}"},
+    {Message::pictureFailed, "the picture could not be saved"},
+    {Message::pictureFailedWhy, "kiihdytys: the picture could not be saved: {}"},
+    {Message::noDisplay, "kiihdytys: cannot open the display: {}"},
+    {Message::unknownReason, "unknown reason"},
+    {Message::noWindowDriver, "no video driver that shows windows (is DISPLAY unset?)"},
+}};
+static_assert(in_order(kEnglish));
+
+bool set(const char* value) {
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+Language language_of_locale(const char* lcAll, const char* lcMessages, const char* lang) {
+  const char* locale = set(lcAll) ? lcAll : set(lcMessages) ? lcMessages : set(lang) ? lang : "";
+  // "fi", "fi_FI.UTF-8", "fi@euro"; not "fil" (Filipino).
+  const std::string_view name(locale);
+  const bool finnish = name.starts_with("fi") &&
+                       (name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@');
+  return finnish ? Language::finnish : Language::english;
+}
+
+Language language_from_environment() {
+  return language_of_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+std::string_view pattern(Message m, Language language) {
+  const Table& table = language == Language::finnish ? kFinnish : kEnglish;
+  return table[static_cast<std::size_t>(m)].text;
+}
+
+std::string Messages::say(Message m, std::initializer_list<std::string_view> values) const {
+  return platform::fill_in(pattern(m, language_), values);
+}
+
+}  // namespace kiihdytys::app

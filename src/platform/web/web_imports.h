@@ -1,0 +1,34 @@
+#pragma once
+
+// What the game calls on the page: web_library.js, over the page's scripts in web/js.
+
+extern "C" {
+// Connects the page's canvas, keys and sound; key_names are the key values the game knows by
+// name, one a line.
+void web_open(const char* key_names);
+// Nobody is looking, or the Pause key holds the game.
+int web_hidden();
+// The port's notice line (0), the pause mark (1) or its hint (2) into buffer as UTF-8; empty
+// when there is none.
+void web_notice(int which, char* buffer, int size);
+// The oldest waiting key event: its key value into buffer, and as the result its modifiers,
+// what it was (shifted by 4) and its source's number (shifted by 8); -1 when none waits.
+int web_take_key(char* buffer, int size);
+void web_drop_keys();
+// Hands the page control for ms milliseconds (Asyncify); with wake_on_key a key ends it early.
+void web_sleep(int ms, int wake_on_key);
+void web_frame(const void* rgba);
+void web_waiting();
+void web_tone(double ahead_ms, double start_ms, double freq_hz, double length_ms);
+void web_ended(int won);
+// Strings handed back are the caller's to free; a null one means none.
+char* web_storage_get(const char* key);
+int web_storage_set(const char* key, const char* value);
+void web_storage_remove(const char* key);
+char* web_storage_keys();
+int web_asks_to_continue();
+void web_show_continue(int shown);
+void web_race_underway(int underway);
+// The game's screen now running, by its id: the page's guide follows it.
+void web_screen(const char* id);
+}

@@ -1,0 +1,81 @@
+// Presenting the game's pictures: the canvas, its sharp enlargement, and when a picture the
+// game hands over goes up (at once, or at the next display refresh).
+"use strict";
+
+Kiihdytys.screen = (function () {
+  const k = Kiihdytys;
+  const kWidth = 640;
+  const kHeight = 200;
+  let canvas = null;
+  let context = null;
+  // Sharp pixels, as on the desktop: the screen enlarged by whole numbers with nearest pixels,
+  // then filtered linearly by the page down to its 4:3 box. "?scale=nearest" keeps each pixel
+  // a block of the nearest window pixels.
+  let sharp = true;
+  let screen = null;
+  let screenContext = null;
+  // The picture waiting to go up: its pixels (640x200, four bytes a pixel) in the game's memory.
+  let pixels = null;
+  let due = false;
+  let lastPut = -1e9;
+
+  function enlarge() {
+    const box = canvas.getBoundingClientRect();
+    const dpr = window.devicePixelRatio || 1;
+    const width = kWidth * Math.max(1, Math.ceil((box.width * dpr) / kWidth));
+    const height = kHeight * Math.max(1, Math.ceil((box.height * dpr) / kHeight));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(screen, 0, 0, width, height);
+  }
+
+  function put() {
+    due = false;
+    const image = new ImageData(pixels(), kWidth, kHeight);
+    if (sharp) {
+      screenContext.putImageData(image, 0, 0);
+      enlarge();
+    } else {
+      context.putImageData(image, 0, 0);
+    }
+    lastPut = performance.now();
+    if (k.waiting && !document.body.dataset.readyMs) {
+      document.body.dataset.readyMs = String(Math.round(lastPut));
+      document.body.dataset.state = "running";
+    }
+  }
+
+  function open() {
+    canvas = document.getElementById("screen");
+    context = canvas.getContext("2d", { alpha: false });
+    sharp = new URLSearchParams(location.search).get("scale") !== "nearest";
+    screen = document.createElement("canvas");
+    screen.width = kWidth;
+    screen.height = kHeight;
+    screenContext = screen.getContext("2d", { alpha: false });
+    if (sharp) {
+      canvas.style.imageRendering = "auto";
+      window.addEventListener("resize", enlarge);
+    }
+  }
+
+  // A picture to show, read through `view` (a function giving its bytes, as the game's memory
+  // may move): at once when the last one went up a display refresh ago or more (a game behind
+  // the clock hands few), else at the next refresh.
+  function frame(view) {
+    pixels = view;
+    if (performance.now() - lastPut >= 15) {
+      put();
+    } else if (!due) {
+      due = true;
+      requestAnimationFrame(() => {
+        if (due) put();
+      });
+    }
+  }
+
+  return { open, frame, width: kWidth, height: kHeight };
+})();
