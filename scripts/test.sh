@@ -26,6 +26,13 @@ cmake -S "$ROOT" -B "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$ROOT/build/release" -j "$(jobs)"
 (cd "$ROOT/build/release" && ctest --output-on-failure -j "$(jobs)" -E '^(window|devices|RealTime)')
 
+# The one-command start passes its arguments to the game, and stdout is the game's alone.
+version=$("$ROOT/scripts/play.sh" --version)
+[ "$version" = "kiihdytys 1.0" ] || {
+  echo "scripts/play.sh --version printed '$version'" >&2
+  exit 1
+}
+
 # The Debian package, built from a copy of the source, checked with lintian and run unpacked.
 "$ROOT/tests/package/package_test.sh" "$ROOT"
 

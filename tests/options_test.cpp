@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{
             {"--fullscreen=maybe"}, 2, "kiihdytys: Could not convert: --fullscreen = maybe"},
         // In Finnish, every fault of the command line and the help.
-        CommandLine{{"--help"}, 0, "Kiihdytysura-peli suomeksi.", Language::finnish},
+        CommandLine{{"--help"}, 0, "Kiihdytyskisojen urapeli suomeksi.", Language::finnish},
         CommandLine{{"--version"}, 0, "kiihdytys 1.0", Language::finnish},
         CommandLine{
             {"--bogus", "-x"}, 2, "kiihdytys: tuntematon valinta: --bogus", Language::finnish},

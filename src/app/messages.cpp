@@ -24,7 +24,7 @@ constexpr bool in_order(const Table& table) {
 }
 
 constexpr Table kFinnish = {{
-    {Message::help, R"(Kiihdytysura-peli suomeksi.
+    {Message::help, R"(Kiihdytyskisojen urapeli suomeksi.
 Käyttö: kiihdytys [VALINNAT]
 
 Valinnat:
@@ -54,7 +54,7 @@ Näppäimet:
   Maalaus          Ylös, Alas seuraava tai edellinen väri; Oikea raidat päälle,
                    Vasen pois; Välilyönti pitää värin (800 mk maksetaan
                    tullessa)
-  Kiihdytys        mikä tahansa näppäin sytyttää valot; näppäin ennen vihreää
+  Kiihdytyskisa    mikä tahansa näppäin sytyttää valot; näppäin ennen vihreää
                    häviää panoksen; "GO !":n jälkeen mikä tahansa näppäin lähtee
   Pitkä kisa       Alas laskee kierroksia: nopeammin (auto seisoo yli 3500:n ja
                    lähtee 3600:sta); Ylös nostaa: hitaammin; Vasen, Oikea
@@ -79,10 +79,6 @@ Näppäimet:
     {Message::windowMalformed, "odotettiin LEVEYSxKORKEUS, esim. 1280x800, ei '{}'"},
     {Message::windowRange, "ikkunan koko on {}x{} - {}x{}, ei {}"},
     {Message::scaleBad, "odotettiin sharp tai nearest, ei '{}'"},
-    {Message::settingsUnreadable,
-     "kiihdytys: tiedostoa {} ei voi lukea; käytetään oletusasetuksia"},
-    {Message::settingsBad, "kiihdytys: {}: {}; käytetään oletusasetuksia"},
-    {Message::settingsUnsaved, "kiihdytys: asetuksia ei voi tallentaa tiedostoon {}: {}"},
     {Message::settingsReset, "kiihdytys: oletusasetukset palautettu tiedostoon {}"},
     {Message::careersNotKept, "kiihdytys: uria ei tallenneta ({}); peli jatkuu vain muistissa"},
     {Message::careersNoFolder, "XDG_STATE_HOME ja HOME puuttuvat"},
@@ -161,9 +157,6 @@ Keys:
     {Message::windowMalformed, "expected WIDTHxHEIGHT, e.g. 1280x800, not '{}'"},
     {Message::windowRange, "the window must be {}x{} to {}x{}, not {}"},
     {Message::scaleBad, "expected sharp or nearest, not '{}'"},
-    {Message::settingsUnreadable, "kiihdytys: cannot read {}; using the default settings"},
-    {Message::settingsBad, "kiihdytys: {}: {}; using the default settings"},
-    {Message::settingsUnsaved, "kiihdytys: cannot save the settings in {}: {}"},
     {Message::settingsReset, "kiihdytys: the default settings are back in {}"},
     {Message::careersNotKept,
      "kiihdytys: careers are not kept ({}); the game goes on in memory only"},

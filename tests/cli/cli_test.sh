@@ -39,7 +39,7 @@ run() {
 
 # The same commands in English (any locale but Finnish) and in Finnish.
 run help C 0 "A drag-racing career game in Finnish." "" --help
-run help_fi fi_FI.UTF-8 0 "Kiihdytysura-peli suomeksi." "" --help
+run help_fi fi_FI.UTF-8 0 "Kiihdytyskisojen urapeli suomeksi." "" --help
 run version C 0 "kiihdytys 1.0" "" --version
 run version_fi fi_FI.UTF-8 0 "kiihdytys 1.0" "" --version
 grep -qx "MIT License" "$work/version.out" || {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/replay/png_image.h"
@@ -27,6 +28,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/png_encode.h"
+#include "platform/sdl/port_keys.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/typematic.h"
 #include "sdl/sdl_events.h"
@@ -212,6 +214,41 @@ TEST_F(PortFeatures, F12WritesTheScreenAsItIsAndTheGameNeverSeesIt) {
       EXPECT_EQ(at(2 * x + 1, (y * 24 + 23) / 5), pinned) << name << " at " << x << "," << y;
     }
   }
+}
+
+// Ctrl+M's notice in the player's words, over the picture for two seconds and not a moment
+// longer; the title says the same and comes back with it.
+TEST(PortKeyNotices, LastTwoSecondsInThePlayersWords) {
+  for (const auto& [language, off, on] :
+       {std::tuple{app::Language::english, "sound off", "sound on"},
+        std::tuple{app::Language::finnish, "\x84\x84net pois", "\x84\x84net p\x84\x84ll\x84"}}) {
+    const SdlWords words = app::window_words(app::Messages(language));
+    PortKeys keys(false, words);
+    SDL_KeyboardEvent ctrlM{};
+    ctrlM.type = SDL_KEYDOWN;
+    ctrlM.keysym.sym = SDLK_m;
+    ctrlM.keysym.mod = KMOD_LCTRL;
+    // The notice's time starts inside take(), between these two.
+    const auto before = PortKeys::Clock::now();
+    ASSERT_TRUE(keys.take(ctrlM, nullptr, nullptr));
+    const auto after = PortKeys::Clock::now();
+    EXPECT_TRUE(keys.muted());
+    EXPECT_EQ(keys.notice(), off) << "code page 437, as the font draws it";
+    keys.tick(nullptr, "kiihdytys", before + std::chrono::milliseconds(1990));
+    EXPECT_EQ(keys.notice(), off);
+    keys.tick(nullptr, "kiihdytys", after + std::chrono::milliseconds(2001));
+    EXPECT_EQ(keys.notice(), "");
+    ASSERT_TRUE(keys.take(ctrlM, nullptr, nullptr));
+    EXPECT_EQ(keys.notice(), on);
+  }
+  // Without words, as in tests that need none, there is no notice.
+  const SdlWords none;
+  PortKeys quiet(false, none);
+  SDL_KeyboardEvent ctrlM{};
+  ctrlM.keysym.sym = SDLK_m;
+  ctrlM.keysym.mod = KMOD_LCTRL;
+  ASSERT_TRUE(quiet.take(ctrlM, nullptr, nullptr));
+  EXPECT_EQ(quiet.notice(), "");
 }
 
 // The disk driver writes what the sound card would play, in real time: 48 kHz, 16-bit mono.

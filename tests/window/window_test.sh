@@ -8,9 +8,11 @@
 # marker in the window, then checks that the window shows the picture the replay tool draws for
 # the same keys through the sharp scaling, at 800x600, 1067x800, 1366x768 and 1920x1080 and
 # after a resize that needs black bars, with every one-pixel stroke as wide as the others to
-# within a pixel; that F12 writes that picture as a PNG and says so in the title; that the
-# window's icon is the installed icon; that SIGTERM ends the game with status 0 within a second;
-# and that without a display the game says so in one line and exits with 1.
+# within a pixel; that F12 writes that picture as a PNG and says so in the title and in a notice
+# over the picture (never in the PNG); that Pause shows its mark until a key; that the window's
+# icon is the installed icon; that SIGTERM ends the game with status 0 within a second; that the
+# settings keep the window's size and not the command line's --mute; and that without a display
+# the game says so in one line and exits with 1.
 #
 # Work files (screenshots, the reference, the game's output) stay in ./window_test.
 # Exit status 77 (skipped) when Xvfb, xdotool or import is missing.
@@ -64,10 +66,11 @@ start_xvfb "$dead" || exit 1
 # --- The game in its window. ---------------------------------------------------------------------
 
 # An audio driver that does not exist: the game has no sound card and must go on silently.
-# F12's pictures go to ./pictures. The port speaks Finnish.
+# F12's pictures go to ./pictures. The port speaks Finnish. --mute is for this run only, and the
+# settings file must not keep it.
 mkdir -p pictures
 env -u LC_ALL -u LC_MESSAGES LANG=fi_FI.UTF-8 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_no_audio \
-  XDG_PICTURES_DIR="$PWD/pictures" "$game" >game.out 2>game.err </dev/null &
+  XDG_PICTURES_DIR="$PWD/pictures" "$game" --mute >game.out 2>game.err </dev/null &
 game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^kiihdytys$' | head -n 1)
@@ -234,6 +237,16 @@ elif [ "$exit_status" -ne 0 ]; then
   fail "after SIGTERM the game exited with status $exit_status (want 0)"
 else
   echo "ok: SIGTERM: status 0 after $elapsed_ms ms"
+fi
+
+# The settings keep what was done in the window (its last size), not the command line's --mute.
+settings=$XDG_CONFIG_HOME/kiihdytys/kiihdytys.ini
+if ! grep -qx 'width = 1400' "$settings" || ! grep -qx 'height = 700' "$settings" ||
+  ! grep -qx 'mute = false' "$settings"; then
+  fail "the settings after the run are not the window's 1400x700 with the sound as it was:"
+  sed 's/^/  /' "$settings"
+else
+  echo "ok: the settings keep the window's 1400x700 and not --mute"
 fi
 
 if [ -s game.err ]; then

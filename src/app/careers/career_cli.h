@@ -13,12 +13,10 @@ namespace kiihdytys::careers {
 
 template <typename App>
 std::function<void()> add_career_options(App& app, CareerOptions& o) {
-  app.add_flag("--careers", o.list, "List the kept careers and exit");
-  auto* going_on = app.add_option("--continue", o.continueName,
-                                  "Take up the most recent career, or the one named (its file or "
-                                  "its driver's name)")
-                       ->expected(0, 1);
-  app.add_option("--state-dir", o.stateDir, "Keep the careers in this folder");
+  // What they do is said in the game's help, in the player's language (app/messages.cpp).
+  app.add_flag("--careers", o.list);
+  auto* going_on = app.add_option("--continue", o.continueName)->expected(0, 1);
+  app.add_option("--state-dir", o.stateDir);
   return [&o, going_on] { o.continueCareer = going_on->count() > 0; };
 }
 

@@ -321,12 +321,13 @@ void SdlBackend::Impl::linger(Machine& machine) {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   present(machine);
   for (;;) {
+    // Also without events, so that a notice's time runs out.
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, 100)) continue;
-    handle_event(event, nullptr);
+    const bool got = SDL_WaitEventTimeout(&event, 100) != 0;
+    if (got) handle_event(event, nullptr);
     input.tick_title(presenter.window(), kTitle);
     if (input.quit()) return;
-    if (SdlInput::ends_linger(event)) return;
+    if (got && SdlInput::ends_linger(event)) return;
     if (picture_waiting(machine, now())) present(machine);
   }
 }
