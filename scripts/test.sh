@@ -36,8 +36,9 @@ version=$("$ROOT/scripts/play.sh" --version)
 # The Debian package, built from a copy of the source, checked with lintian and run unpacked.
 "$ROOT/tests/package/package_test.sh" "$ROOT"
 
-# The page, built with Emscripten, played in headless Chromium against the golden pictures;
-# first its JavaScript, read by node for its syntax.
+# The page, built with Emscripten, played in headless Chromium against the golden pictures,
+# at the desktop's size and on a phone by touch and with a pad; first its JavaScript, read by
+# node for its syntax.
 for script in "$ROOT"/web/*.js "$ROOT"/web/js/*.js "$ROOT"/src/platform/web/*.js \
   "$ROOT"/tests/web/*.mjs; do
   node --check "$script"
@@ -45,6 +46,7 @@ done
 "$ROOT/scripts/web.sh"
 (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 (cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")
+(cd "$ROOT/build/web" && node "$ROOT/tests/web/touch.mjs" "$ROOT/build/web/site")
 
 # Twenty seconds of fuzzing the key streams with clang's libFuzzer, from the kept inputs.
 if command -v clang++ >/dev/null; then

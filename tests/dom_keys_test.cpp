@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/keys.h"
 
 namespace kiihdytys::platform {
@@ -49,6 +52,21 @@ TEST(DomKeys, NamedKeys) {
     EXPECT_EQ(dom_key(c.dom, 0), c.game) << c.dom;
     // Held modifiers change nothing for a named key, as on the desktop.
     EXPECT_EQ(dom_key(c.dom, kDomCtrl), c.game) << c.dom;
+  }
+}
+
+// The page keeps the presses of exactly these values from the browser (Space would scroll it,
+// F1 open the browser's help): each is a key the game gets.
+TEST(DomKeys, TheNamesHandedToThePageAreTheGamesKeys) {
+  const std::string names = dom_key_names();
+  for (std::size_t start = 0; start <= names.size();) {
+    const std::size_t end = std::min(names.find('\n', start), names.size());
+    const std::string name = names.substr(start, end - start);
+    EXPECT_FALSE(dom_key(name, 0).empty()) << "\"" << name << "\"";
+    start = end + 1;
+  }
+  for (const char* shown : {"\n \n", "\nArrowDown\n", "\nF1\n", "\nEscape\n"}) {
+    EXPECT_NE(("\n" + names + "\n").find(shown), std::string::npos) << shown;
   }
 }
 

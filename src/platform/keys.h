@@ -37,19 +37,42 @@ inline constexpr std::string_view kKeyPgDn{"\0Q", 2};  // 81
 inline constexpr std::string_view kKeyIns{"\0R", 2};   // 82
 inline constexpr std::string_view kKeyDel{"\0S", 2};   // 83
 
-// The keys that are not typed characters, by the names the replay scripts use.
-struct NamedKey {
-  std::string_view name;
+// Every key that is not a typed character, once: the game's key, the name the replay scripts
+// use, and the browser's key value for it with the older one some browsers still send (empty
+// when there is none). The page's keyboard, the replay tool and the page's script (which gets
+// the browser's values from the game at its start) all read this one table.
+struct KeyName {
   std::string_view key;
+  std::string_view name;
+  std::string_view dom;
+  std::string_view oldDom;
 };
-inline constexpr std::array<NamedKey, 25> kNamedKeys = {{
-    {"Space", kKeySpace}, {"Esc", kKeyEsc},   {"Enter", kKeyEnter}, {"Backspace", kKeyBackspace},
-    {"Tab", kKeyTab},     {"Up", kKeyUp},     {"Down", kKeyDown},   {"Left", kKeyLeft},
-    {"Right", kKeyRight}, {"F1", kKeyF1},     {"F2", kKeyF2},       {"F3", kKeyF3},
-    {"F4", kKeyF4},       {"F5", kKeyF5},     {"F6", kKeyF6},       {"F7", kKeyF7},
-    {"F8", kKeyF8},       {"F9", kKeyF9},     {"F10", kKeyF10},     {"Home", kKeyHome},
-    {"End", kKeyEnd},     {"PgUp", kKeyPgUp}, {"PgDn", kKeyPgDn},   {"Ins", kKeyIns},
-    {"Del", kKeyDel},
+inline constexpr std::array<KeyName, 25> kKeyNames = {{
+    {kKeySpace, "Space", " ", "Spacebar"},
+    {kKeyEsc, "Esc", "Escape", "Esc"},
+    {kKeyEnter, "Enter", "Enter", ""},
+    {kKeyBackspace, "Backspace", "Backspace", ""},
+    {kKeyTab, "Tab", "Tab", ""},
+    {kKeyUp, "Up", "ArrowUp", "Up"},
+    {kKeyDown, "Down", "ArrowDown", "Down"},
+    {kKeyLeft, "Left", "ArrowLeft", "Left"},
+    {kKeyRight, "Right", "ArrowRight", "Right"},
+    {kKeyF1, "F1", "F1", ""},
+    {kKeyF2, "F2", "F2", ""},
+    {kKeyF3, "F3", "F3", ""},
+    {kKeyF4, "F4", "F4", ""},
+    {kKeyF5, "F5", "F5", ""},
+    {kKeyF6, "F6", "F6", ""},
+    {kKeyF7, "F7", "F7", ""},
+    {kKeyF8, "F8", "F8", ""},
+    {kKeyF9, "F9", "F9", ""},
+    {kKeyF10, "F10", "F10", ""},
+    {kKeyHome, "Home", "Home", ""},
+    {kKeyEnd, "End", "End", ""},
+    {kKeyPgUp, "PgUp", "PageUp", ""},
+    {kKeyPgDn, "PgDn", "PageDown", ""},
+    {kKeyIns, "Ins", "Insert", ""},
+    {kKeyDel, "Del", "Delete", "Del"},
 }};
 
 // The PC's type-ahead buffer: keys wait oldest first, and once it holds its fifteen keys a

@@ -15,32 +15,30 @@
 // reports the renderer's processor use while the game idles in the garage. Exit status 0 when every check passed, 1 when one failed.
 // Screenshots and the pictures sampled from them stay in ./web_test.
 
-import { execFileSync } from "node:child_process";
-import {
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readFileSync,
-  readdirSync,
-  rmSync,
-  writeFileSync,
-} from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join, resolve } from "node:path";
 
 import { chromium } from "playwright-core";
 import pngjs from "pngjs";
 
+import {
+  cpuSeconds,
+  expectPicture as expectGolden,
+  fail,
+  findChromium,
+  finish,
+  freshFolder,
+  kChromiumArgs,
+  kGolden,
+  kPictureTimeoutMs,
+  kWidth,
+  ok,
+  sample,
+} from "./page_check.mjs";
 import { serve } from "./serve.mjs";
 
 const { PNG } = pngjs;
-const kWidth = 640;
-const kHeight = 200;
-const kGolden = resolve(dirname(fileURLToPath(import.meta.url)), "..", "golden");
-// How long a picture may take to appear after the keys that make it.
-const kPictureTimeoutMs = 10000;
-
 const args = process.argv.slice(2);
 const measure = args.includes("--measure");
 const site = args.find((a) => !a.startsWith("--"));
@@ -49,77 +47,8 @@ if (!site) {
   process.exit(2);
 }
 
-const work = resolve("web_test");
-rmSync(work, { recursive: true, force: true });
-mkdirSync(work, { recursive: true });
-
-let passed = 0;
-let failed = 0;
-function ok(what) {
-  passed++;
-  console.log(`ok: ${what}`);
-}
-function fail(what) {
-  failed++;
-  console.log(`FAIL: ${what}`);
-}
-
-function findChromium() {
-  for (const dir of (process.env.PATH ?? "").split(":")) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      try {
-        const path = join(dir, name);
-        execFileSync(path, ["--version"], { stdio: "ignore" });
-        return path;
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
-// The screenshot taken back to the screen: each pixel read at the centre of its block.
-function sample(png) {
-  const rgb = new Uint8Array(kWidth * kHeight * 3);
-  for (let y = 0; y < kHeight; y++) {
-    const sy = Math.floor(((y + 0.5) * png.height) / kHeight);
-    for (let x = 0; x < kWidth; x++) {
-      const sx = Math.floor(((x + 0.5) * png.width) / kWidth);
-      const from = (sy * png.width + sx) * 4;
-      const to = (y * kWidth + x) * 3;
-      rgb[to] = png.data[from];
-      rgb[to + 1] = png.data[from + 1];
-      rgb[to + 2] = png.data[from + 2];
-    }
-  }
-  return rgb;
-}
-
-function writeRgb(path, rgb) {
-  const png = new PNG({ width: kWidth, height: kHeight });
-  for (let i = 0; i < kWidth * kHeight; i++) {
-    png.data[i * 4] = rgb[i * 3];
-    png.data[i * 4 + 1] = rgb[i * 3 + 1];
-    png.data[i * 4 + 2] = rgb[i * 3 + 2];
-    png.data[i * 4 + 3] = 255;
-  }
-  writeFileSync(path, PNG.sync.write(png));
-}
-
-// What differs between the sampled screenshot and the golden picture: null when nothing.
-function difference(rgb, golden) {
-  let count = 0;
-  let first = null;
-  for (let i = 0; i < kWidth * kHeight; i++) {
-    const a = [rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]];
-    const b = [golden.data[i * 4], golden.data[i * 4 + 1], golden.data[i * 4 + 2]];
-    if (a[0] !== b[0] || a[1] !== b[1] || a[2] !== b[2]) {
-      if (count++ === 0) first = `(${i % kWidth},${Math.floor(i / kWidth)}) is ${a} not ${b}`;
-    }
-  }
-  return count === 0 ? null : `${count} pixels differ, first ${first}`;
-}
+const work = freshFolder("web_test");
+const expectPicture = (page, name) => expectGolden(page, name, work);
 
 // How many screen pixels of rows first..last (inclusive) the canvas shows other than the golden
 // picture `name`.
@@ -167,60 +96,12 @@ async function checkWords(page, language, want) {
   }
 }
 
-// Screenshots the canvas until it shows the golden picture, or the time is up.
-async function expectPicture(page, name) {
-  const golden = PNG.sync.read(readFileSync(join(kGolden, name)));
-  if (golden.width !== kWidth || golden.height !== kHeight) {
-    fail(`${name} is ${golden.width}x${golden.height}, not the screen's size`);
-    return;
-  }
-  const canvas = page.locator("#screen");
-  const until = Date.now() + kPictureTimeoutMs;
-  for (;;) {
-    const shot = await canvas.screenshot();
-    const png = PNG.sync.read(shot);
-    const rgb = sample(png);
-    const diff = difference(rgb, golden);
-    if (!diff) {
-      ok(`${name}: the canvas (${png.width}x${png.height}) shows the replay's picture`);
-      return;
-    }
-    if (Date.now() > until) {
-      const base = join(work, name.replace(/\.png$/, ""));
-      writeFileSync(`${base}_shot.png`, shot);
-      writeRgb(`${base}_sampled.png`, rgb);
-      fail(`${name}: ${diff} (screenshot and sampled picture in ${work})`);
-      return;
-    }
-    await page.waitForTimeout(100);
-  }
-}
-
 // A key press as a keyboard with the letter on it sends it: the test's keyboard library knows
 // only the US layout, so letters beyond it go to the browser directly.
 async function pressLetter(cdp, letter) {
   const event = { key: letter, text: letter, unmodifiedText: letter };
   await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", ...event });
   await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: letter });
-}
-
-// Processor time (user and system, in seconds) of the processes whose command line has all of
-// `marks`.
-function cpuSeconds(marks) {
-  const tick = 100;  // USER_HZ on Linux
-  let total = 0;
-  for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
-    try {
-      const cmdline = readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      if (!marks.every((m) => cmdline.includes(m))) continue;
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      total += (Number(fields[11]) + Number(fields[12])) / tick;
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return total;
 }
 
 async function main() {
@@ -241,14 +122,7 @@ async function main() {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath,
     headless: true,
-    args: [
-      "--headless",
-      "--disable-gpu",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
+    args: kChromiumArgs,
     // The screen at 1280x960 and the 28-pixel line of key help under it.
     viewport: { width: 1280, height: 988 },
     deviceScaleFactor: 1,
@@ -533,5 +407,4 @@ try {
 } catch (e) {
   fail(e.stack ?? String(e));
 }
-console.log(`web: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish("web");

@@ -31,9 +31,14 @@ Kiihdytys.keys = (function () {
     return ids.get(source);
   }
 
-  // A press of the key with value `key` (as a keyboard event names it) from `source`.
+  // A press of the key with value `key` (as a keyboard event names it) from `source`. While
+  // the page is paused (the Pause key) a press goes on instead, as the keyboard's next key does.
   function press(key, source, modifiers = 0) {
     k.sound.start();
+    if (k.paused) {
+      k.page.unpause();
+      return;
+    }
     if (queue.length < kQueueLimit) queue.push([kPressed, key, modifiers, idOf(source)]);
     if (k.wake) k.wake();
   }
@@ -44,6 +49,8 @@ Kiihdytys.keys = (function () {
 
   function onKeyDown(e) {
     k.sound.start();
+    // A phone's keyboard composing in the name line's field: line.js reads what it writes.
+    if (e.target && e.target.id === "line" && (e.isComposing || e.keyCode === 229)) return;
     if ((e.key === "Enter" && e.altKey) || e.key === "F11") {
       e.preventDefault();
       if (!e.repeat) k.page.toggleFullscreen();

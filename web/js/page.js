@@ -1,20 +1,20 @@
 // The page's own parts and the namespace the other scripts fill: window.Kiihdytys holds the
 // page's state, one part per file (screen.js presents the pictures, sound.js plays the tones,
-// keys.js gathers the key presses, storage.js keeps the careers and settings in the tab). This
+// keys.js gathers the key presses, storage.js keeps the careers and settings in the tab,
+// controls.js the on-screen controls, line.js the name line's field, gamepad.js the pads). This
 // file holds what belongs to the page as a whole: the Module the game's build reads, the pauses
-// the game hands the page, the mute and full-screen switches, a hidden tab, and the notices
-// (ended, "Jatka uraa", a race that leaving would lose).
+// the game hands the page, the mute and full-screen switches, a hidden tab, the screen kept
+// awake during a race, and the notices (ended, "Jatka uraa", a race that leaving would lose).
 "use strict";
 
 const Kiihdytys = (window.Kiihdytys = {
-  // Set by the game's first call (open()): the page then knows its parts are in use.
-  opened: false,
   hidden: document.hidden,
   // The game has asked for input for the first time: the title screen is up with its next
   // picture.
   waiting: false,
-  // Where the page's processor time goes: pauses, and the time the game ran between them.
-  stats: { pauses: 0, runMs: 0, resumedAt: performance.now() },
+  // Where the page's processor time goes: pauses, and the time the game ran between them; the
+  // pictures put up, and when the last one was.
+  stats: { pauses: 0, runMs: 0, resumedAt: performance.now(), pictures: 0, lastPictureMs: 0 },
   // Resolves an idle pause early when a key comes (sleep).
   wake: null,
   // The Pause key holds the game until the next key, which the game does not get.
@@ -38,10 +38,11 @@ Module.kiihdytys = Kiihdytys;
 // Connects the page's parts; the game calls it once, at its start.
 Kiihdytys.open = function (keyNames) {
   const k = Kiihdytys;
-  k.opened = true;
   k.screen.open();
   k.page.open();
   k.keys.open(keyNames);
+  k.controls.open();
+  k.line.open();
 };
 
 // Hands the page control for ms milliseconds; with wakeOnKey, a key press (or one already
@@ -58,14 +59,17 @@ Kiihdytys.sleep = async function (ms, wakeOnKey) {
     }
     const timer = setTimeout(() => {
       k.wake = null;
+      k.pad.watch(false);
       resolve();
     }, ms);
     if (wakeOnKey) {
       k.wake = () => {
         k.wake = null;
+        k.pad.watch(false);
         clearTimeout(timer);
         resolve();
       };
+      k.pad.watch(true);
     }
   });
   k.stats.resumedAt = performance.now();
@@ -74,6 +78,9 @@ Kiihdytys.sleep = async function (ms, wakeOnKey) {
 Kiihdytys.page = (function () {
   const k = Kiihdytys;
   let muteButton = null;
+  // The screen's wake lock while a race runs, where the browser has one.
+  let wakeLock = null;
+  let racing = false;
 
   // The sound off and on (the page's button, Ctrl+M), kept for the next visit. The game's tones
   // go on as before, only unheard, so its pace stays the same.
@@ -145,7 +152,19 @@ Kiihdytys.page = (function () {
         muteButton.blur();
       });
     }
-    window.addEventListener("pointerdown", () => k.sound.start());
+    // The first touch or click unlocks the sound, as the first key does.
+    for (const type of ["pointerdown", "pointerup"]) {
+      window.addEventListener(type, () => k.sound.start());
+    }
+    const fullscreenButton = document.getElementById("fullscreen");
+    if (fullscreenButton) {
+      if (!document.fullscreenEnabled) fullscreenButton.hidden = true;
+      fullscreenButton.addEventListener("mousedown", (e) => e.preventDefault());
+      fullscreenButton.addEventListener("click", () => {
+        toggleFullscreen();
+        fullscreenButton.blur();
+      });
+    }
     // A hidden tab: the game stands at its next look, and what sounds or is to sound goes
     // quiet.
     const title = document.title;
@@ -153,6 +172,9 @@ Kiihdytys.page = (function () {
       k.hidden = document.hidden;
       document.title = k.hidden ? title + " - " + k.words.say("paused") : title;
       if (k.hidden) k.sound.hush();
+      // The browser lets go of a wake lock when the tab is hidden; a race shown again takes
+      // one anew.
+      else keepAwake();
     });
   }
 
@@ -168,8 +190,26 @@ Kiihdytys.page = (function () {
     if (b) b.hidden = !shown;
   }
 
+  function keepAwake() {
+    if (!racing) {
+      if (wakeLock) wakeLock.release().catch(() => {});
+      wakeLock = null;
+      return;
+    }
+    if ((wakeLock && !wakeLock.released) || !navigator.wakeLock || document.hidden) return;
+    navigator.wakeLock.request("screen").then(
+      (lock) => {
+        wakeLock = lock;
+        if (!racing) keepAwake();
+      },
+      () => {},
+    );
+  }
+
   function raceUnderway(underway) {
     document.body.dataset.race = underway ? "on" : "";
+    racing = underway;
+    keepAwake();
   }
 
   function asksToContinue() {

@@ -42,6 +42,8 @@ Kiihdytys.screen = (function () {
       context.putImageData(image, 0, 0);
     }
     lastPut = performance.now();
+    k.stats.pictures++;
+    k.stats.lastPictureMs = lastPut;
     if (k.waiting && !document.body.dataset.readyMs) {
       document.body.dataset.readyMs = String(Math.round(lastPut));
       document.body.dataset.state = "running";
@@ -58,7 +60,8 @@ Kiihdytys.screen = (function () {
     screenContext = screen.getContext("2d", { alpha: false });
     if (sharp) {
       canvas.style.imageRendering = "auto";
-      window.addEventListener("resize", enlarge);
+      // The box changes with the window, the orientation and the controls shown or not.
+      new ResizeObserver(enlarge).observe(canvas);
     }
   }
 

@@ -20,6 +20,17 @@ Kiihdytys.words = (function () {
       failed: "Peli pysähtyi virheeseen. Lataa sivu uudelleen.",
       paused: "tauko",
       pauseHint: "mikä tahansa näppäin jatkaa",
+      fullScreen: "Koko näyttö",
+      fullScreenKey: "Koko näyttö (F11)",
+      controls: "Ohjaimet",
+      up: "Ylös",
+      down: "Alas",
+      left: "Vasen",
+      right: "Oikea",
+      space: "Välilyönti",
+      horn: "torvi",
+      hornKey: "F1, torvi",
+      name: "Nimi",
       guide: "Ohje",
       guideTitle: "Ohje: pelin ruudut englanniksi",
       guideText: "Ruudulla",
@@ -41,6 +52,17 @@ Kiihdytys.words = (function () {
       failed: "The game stopped on an error. Reload the page.",
       paused: "paused",
       pauseHint: "any key goes on",
+      fullScreen: "Full screen",
+      fullScreenKey: "Full screen (F11)",
+      controls: "Controls",
+      up: "Up",
+      down: "Down",
+      left: "Left",
+      right: "Right",
+      space: "Space",
+      horn: "horn",
+      hornKey: "F1, horn",
+      name: "Name",
       guide: "Guide",
       guideTitle: "Guide to the screens",
       guideText: "On the screen",
@@ -60,11 +82,18 @@ Kiihdytys.words = (function () {
   );
   const table = tables[language];
 
-  // Every element marked data-words="NAME" shows the word NAME.
+  // Every element marked data-words="NAME" shows the word NAME; data-words-label names its
+  // accessible name (a control that shows a sign), data-words-title its tooltip.
   function apply() {
     document.documentElement.lang = language;
     for (const e of document.querySelectorAll("[data-words]")) {
       e.textContent = table[e.dataset.words];
+    }
+    for (const e of document.querySelectorAll("[data-words-label]")) {
+      e.setAttribute("aria-label", table[e.dataset.wordsLabel]);
+    }
+    for (const e of document.querySelectorAll("[data-words-title]")) {
+      e.title = table[e.dataset.wordsTitle];
     }
   }
   apply();

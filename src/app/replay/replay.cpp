@@ -25,7 +25,7 @@ constexpr Nanos kKeyTimeout = 600 * platform::kNanosPerSecond;
 const std::map<std::string_view, std::string_view>& named_keys() {
   static const std::map<std::string_view, std::string_view> keys = [] {
     std::map<std::string_view, std::string_view> names;
-    for (const platform::NamedKey& k : platform::kNamedKeys) names.emplace(k.name, k.key);
+    for (const platform::KeyName& k : platform::kKeyNames) names.emplace(k.name, k.key);
     return names;
   }();
   return keys;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pad_stick.h"
+
 namespace kiihdytys::platform {
 
 // Game pads through SDL's game controller API: every pad connected at the start or later. The
@@ -16,10 +18,9 @@ class Gamepads {
   // A control pressed (down) or let go: the game's key it stands for.
   using KeyChange = std::function<void(std::string_view key, bool down)>;
 
-  // The stick counts as pushed beyond this much of its travel, and as back once inside
-  // kStickRelease: in between it stays as it was, so a stick held at the edge does not flicker.
-  static constexpr int kStickPress = 16000;
-  static constexpr int kStickRelease = 10000;
+  // The stick's two edges (pad_stick.h), the page's too.
+  static constexpr int kStickPress = kPadStickPress;
+  static constexpr int kStickRelease = kPadStickRelease;
 
   Gamepads() = default;
   ~Gamepads();

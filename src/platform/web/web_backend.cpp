@@ -8,6 +8,7 @@
 #include "platform/caret.h"
 #include "platform/cp437.h"
 #include "platform/dom_keys.h"
+#include "platform/pad_stick.h"
 #include "platform/web/web_imports.h"
 
 namespace kiihdytys::platform {
@@ -44,10 +45,13 @@ WebBackend::WebBackend()
 
 void WebBackend::open() {
   web_open(dom_key_names().c_str());
+  web_pad_dead_zone(static_cast<double>(kPadStickPress) / kPadStickTravel,
+                    static_cast<double>(kPadStickRelease) / kPadStickTravel);
   pacer_.start(0, wall_now());
 }
 
 void WebBackend::take_keys(KeyBuffer& keys, Nanos now) {
+  web_look_at_pads();
   char key[64];
   for (;;) {
     const int event = web_take_key(key, sizeof key);
@@ -69,6 +73,7 @@ void WebBackend::take_keys(KeyBuffer& keys, Nanos now) {
 }
 
 bool WebBackend::drop_keys() {
+  web_look_at_pads();
   char key[64];
   bool any = false;
   for (int event; (event = web_take_key(key, sizeof key)) >= 0;) {
@@ -100,6 +105,8 @@ void WebBackend::stand(Machine& machine) {
   while (web_hidden()) {
     emscripten_sleep(100);
     hand_frame(machine);
+    // A pad's button ends a pause as a key does.
+    web_look_at_pads();
   }
   // No catching up: the game goes on from where it stood.
   pacer_.start(machine.now(), wall_now());
@@ -147,6 +154,11 @@ void WebBackend::wait_point(Machine& machine, WaitKind kind) {
   if (kind == WaitKind::Poll && !asked_) {
     asked_ = true;
     web_waiting();
+  }
+  const bool reading = machine.line_input().has_value();
+  if (reading != reading_) {
+    reading_ = reading;
+    web_reading_line(reading ? 1 : 0);
   }
   idle_.wait_point(machine.now(), kind == WaitKind::Poll, machine.picture_version());
   typematic_.tick(machine.keys(), machine.now());

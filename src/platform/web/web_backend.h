@@ -24,8 +24,9 @@ class WebBackend : public Backend {
  public:
   WebBackend();
 
-  // Connects to the page: its canvas, its keyboard, and the sound from the first key press on
-  // (browsers let a page make sound only after the player has done something).
+  // Connects to the page: its canvas, its keyboard, its on-screen controls and game pads, and
+  // the sound from the first key press or touch on (browsers let a page make sound only after
+  // the player has done something).
   void open();
   // Keeps the last picture on show until a key is pressed.
   void linger();
@@ -67,6 +68,9 @@ class WebBackend : public Backend {
   std::optional<LineInput> handedCaret_;
   Notices handedNotices_;
   bool asked_ = false;
+  // Whether the page was last told the game reads a line (its name field then takes the
+  // keys).
+  bool reading_ = false;
 };
 
 }  // namespace kiihdytys::platform

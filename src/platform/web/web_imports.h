@@ -15,6 +15,12 @@ void web_notice(int which, char* buffer, int size);
 // what it was (shifted by 4) and its source's number (shifted by 8); -1 when none waits.
 int web_take_key(char* buffer, int size);
 void web_drop_keys();
+// Looks at the game pads; what changed waits with the keys.
+void web_look_at_pads();
+// The stick's two edges, as fractions of its travel.
+void web_pad_dead_zone(double push, double back);
+// The game starts (1) or ends (0) reading a line.
+void web_reading_line(int reading);
 // Hands the page control for ms milliseconds (Asyncify); with wake_on_key a key ends it early.
 void web_sleep(int ms, int wake_on_key);
 void web_frame(const void* rgba);

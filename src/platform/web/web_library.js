@@ -33,6 +33,21 @@ mergeInto(LibraryManager.library, {
     return e[2] | (e[0] << 4) | (e[3] << 8);
   },
 
+  // Looks at the game pads: what changed waits with the keys.
+  web_look_at_pads: function () {
+    Kiihdytys.pad.look();
+  },
+
+  // The stick's two edges, as fractions of its travel.
+  web_pad_dead_zone: function (push, back) {
+    Kiihdytys.pad.setDeadZone(push, back);
+  },
+
+  // The game starts or ends reading a line.
+  web_reading_line: function (reading) {
+    Kiihdytys.line.setReading(reading !== 0);
+  },
+
   web_drop_keys: function () {
     Kiihdytys.keys.drop();
   },
