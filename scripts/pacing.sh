@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The game's pace, measured (not a test): the sequences a player feels in game time against
+# The game's pace, measured: the sequences a player feels in game time against
 # their targets, played headless, with the best car's wins against the top driver for
 # reactions of 200 to 350 ms and the trade-offs the costs make; then, in a window under Xvfb,
 # the pictures shown and the latency from a key to the picture that shows it, the short race's
 # strip painted in and its engines' growl recorded by SDL's disk audio driver, and the processor
 # use and peak memory of the real game idling in the garage for 10 s, then standing paused for
-# 10 s without the keyboard focus. Exits 1 when a measure misses its target.
+# 10 s without the keyboard focus. Exits 1 when a measure misses its target. The headless half
+# is also the test suite's `pacing` test; the window's half needs a display and the wall clock.
 #
 #   scripts/pacing.sh [--tallies]
 #

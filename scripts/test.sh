@@ -8,8 +8,8 @@ install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}
 command -v npm >/dev/null || install_missing npm
 
 # Every source in the repository's format (.clang-format); clang-format -i mends a file.
-find "$ROOT/src" "$ROOT/tests" "$ROOT/bench" \( -name '*.cpp' -o -name '*.h' \) -print0 |
-  xargs -0 clang-format --dry-run -Werror
+find "$ROOT/src" "$ROOT/tests" "$ROOT/bench" -name node_modules -prune -o \
+  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
 run_suite() {
   local dir="$1"

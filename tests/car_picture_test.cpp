@@ -11,6 +11,7 @@
 #include "graphics/player_car.h"
 #include "platform/headless.h"
 #include "shops/car_models.h"
+#include "support/golden.h"
 
 namespace kiihdytys::graphics {
 namespace {
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 using career::GameState;
 
 const fs::path kGoldenDir = fs::path(KIIHDYTYS_TEST_DIR) / "golden";
-
-bool updating() {
-  const char* v = std::getenv("KIIHDYTYS_UPDATE_GOLDEN");
-  return v && *v && std::string(v) != "0";
-}
 
 // A pixel at an offset from the anchor, as the step table gives it.
 struct Pin {
@@ -103,28 +99,12 @@ TEST_P(CarPicture, MatchesTheStoredPicture) {
   EXPECT_EQ(outside, 0) << "pixels drawn outside the car's extent";
 
   const fs::path golden = kGoldenDir / ("car_" + std::string(c.name) + ".png");
-  if (updating()) {
+  if (testing::storing_goldens()) {
     std::string error;
     ASSERT_TRUE(replay::write_screen_png(golden, d.m.screen().pixels(), &error)) << error;
     GTEST_SKIP() << "stored " << golden;
   }
-  replay::RgbImage want;
-  std::string error;
-  ASSERT_TRUE(replay::read_png(golden, want, &error))
-      << error << " (a missing picture fails; store it with KIIHDYTYS_UPDATE_GOLDEN=1)";
-  const replay::RgbImage got = replay::screen_to_rgb(d.m.screen().pixels());
-  ASSERT_EQ(want.width, got.width);
-  ASSERT_EQ(want.height, got.height);
-  int differing = 0;
-  std::string first;
-  for (size_t i = 0; i < got.pixels.size(); ++i) {
-    const auto& a = got.pixels[i];
-    const auto& b = want.pixels[i];
-    if (a.r != b.r || a.g != b.g || a.b != b.b) {
-      if (differing++ == 0) first = std::to_string(i % 640) + "," + std::to_string(i / 640);
-    }
-  }
-  EXPECT_EQ(differing, 0) << golden << " differs, first at " << first;
+  EXPECT_TRUE(testing::matches_golden(replay::screen_to_rgb(d.m.screen().pixels()), golden));
 }
 
 const CarCase kCars[] = {

@@ -52,7 +52,7 @@ TEST(Championship, TextsTheSaleAndTheCarTakenAway) {
   fit_champion(rig.g);
   rig.session.screen = ScreenId::short_race;
   key_at_pass(rig, 1);
-  championship_screen(rig.session);
+  show_championship(rig.session);
   const std::string t = "             ";
   EXPECT_EQ(rig.row_text(5), "         Villitsit yleison voitollasi. Mahtava kilpailu!!");
   EXPECT_EQ(rig.row_text(6), "");
@@ -94,7 +94,7 @@ TEST(Championship, TheCarMoneySaturates) {
   fit_champion(rig.g);
   rig.g.money = 20000;
   key_at_pass(rig, 1);
-  championship_screen(rig.session);
+  show_championship(rig.session);
   EXPECT_EQ(rig.g.money, 32767);
 }
 
@@ -108,7 +108,7 @@ TEST(Championship, TheTrophyTakesTheSeriesColour) {
     fit_champion(rig.g);
     rig.g.stake = c.stake;
     key_at_pass(rig, 3);
-    championship_screen(rig.session);
+    show_championship(rig.session);
     // After three passes the cup's anchor is (13, 13): its bowl starts at (21, 20).
     EXPECT_EQ(rig.g.figureX, 13);
     EXPECT_EQ(rig.g.figureY, 13);
@@ -122,7 +122,7 @@ TEST(Championship, TheTrophyBouncesOffTheBottom) {
   Rig rig;
   fit_champion(rig.g);
   key_at_pass(rig, 175);
-  championship_screen(rig.session);
+  show_championship(rig.session);
   EXPECT_EQ(rig.g.figureX, 185);
   EXPECT_EQ(rig.g.figureY, 177);
   EXPECT_EQ(rig.machine.polls(), 175u) << "one look at the keyboard a pass";

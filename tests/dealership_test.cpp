@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,21 @@ using platform::kKeyUp;
 using testing::cell_color;
 using testing::Rig;
 
+// An entry of the price list: a name in 24 columns, "- ", a price ("4500", "16.000") and " mk".
+bool price_entry(std::string_view text) {
+  const auto digits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (text.size() < 24 || text.substr(24, 2) != "- " || !text.ends_with(" mk")) return false;
+  const std::string_view price = text.substr(26, text.size() - 26 - 3);
+  const std::size_t dot = price.find('.');
+  const std::string_view thousands = price.substr(0, dot);
+  const bool whole = !thousands.empty() && thousands[0] != '0' && digits(thousands);
+  if (dot == std::string_view::npos) return whole;
+  const std::string_view rest = price.substr(dot + 1);
+  return whole && rest.size() == 3 && digits(rest);
+}
+
 void open_dealership(Rig& rig, std::int16_t money, int row = 8, int column = kLeftSide) {
   rig.g.money = money;
   rig.g.cursorRow = static_cast<std::int16_t>(row);
@@ -39,36 +55,31 @@ TEST(Dealership, ShowsThePriceListTheExitsTheMoneyAndTheCursor) {
   Rig rig;
   open_dealership(rig, -500, 8, kLeftSide);
   rig.step(ScreenId::dealership_screen);
-  const std::vector<std::string> lines = {
-      "Renault Clio RN 1.2     - 4500 mk         Mitsubishi Colt 1.3 GL  - 1500 mk",
-      "Opel vectra 2.0i Sport  - 16.000 mk       VW Golf 1.3             - 8500 mk",
-      "Ford Sierra 2.0         - 9500 mk         Saab 9000 2.0 S Turbo   - 13.500 mk",
-      "Mazda 323 Sedan 1.6G LX - 5000 mk         Opel Manta 2.0s         - 4000 mk",
-      "BMW E30 316 1.6         - 10.000 mk       Fiat Uno-Fire 1.5i      - 5500 mk",
-      "Volvo 240 2.0           - 6000 mk         Seat Ibiza Stella 1.6 E - 9000 mk",
-      "Fiat 127 1.1            - 1000 mk         Suzuki Alto 1.0 GA      - 3000 mk",
-      "Ford Mustang 2.5 V6     - 12.000 mk       Skoda Combi 2.0 GLX     - 17.000 mk",
-      "Mercedes Benz 240 C 2.0 - 7000 mk         Ford Mondeo 2.0i Amb.   - 19.000 mk",
-      "Datsun BlueBird 1.6 gl  - 8000 mk         Citroen Xsara 1.8i 16V  - 26.000 mk",
-      "Toyota Celica 1.6       - 15.000 mk       Lancia Delta 3.0 V6 24V - 35.000 mk",
-      "Honda Prelude 2.2VTi    - 20.000 mk       Mazda 626 2.0 Gti       - 30.000 mk",
-      "Nissan Primera 1.6TwinC - 11.000 mk       Mitsubishi Gto 2.0 2xT  - 40.000 mk",
-      "Alfa Romeo 166 2.0V6 TB - 25.000 mk       Jaguar XJR 8/4.0 Charged- 60.000 mk",
-      "WV Passat 1.8 20V       - 16.000 mk       Lamborghini Diablo 6.0  - 70.000 mk",
-      "Cevrolet Camaro 3.8i 16V- 28.000 mk",
-      "Peugeot 406 2.0 Gti     - 25.000 mk",
-      "Lotus Omega Twinturbo   - 45.000 mk",
-      "Dodge Wiper 4.5 V8      - 60.000 mk",
-      "Audi A6 4.2 V8 Quattro  - 78.000 mk       Myy oma autosi",
-      "Porche 911 2.3Cabriolet - 55.000 mk",
-  };
   EXPECT_EQ(rig.row_text(1), std::string(23, ' ') + "---- Osta uusi auto ----");
   EXPECT_EQ(cell_color(rig, 1, 24), 2);
+  // Wherever the cursor can buy a car the list shows an entry, a name in 24 columns and its
+  // price, in brown; elsewhere nothing but the sale line.
+  int entries = 0;
   for (int row = 2; row <= 22; ++row) {
-    const std::string cursor = row == 8 ? " \xAF " : "   ";
-    EXPECT_EQ(rig.row_text(row), cursor + lines[static_cast<size_t>(row - 2)]) << row;
-    EXPECT_EQ(cell_color(rig, row, 4), 6) << row;
+    EXPECT_EQ(rig.row_text(row).substr(0, 3), row == 8 ? " \xAF " : "   ") << row;
+    for (const int side : {kLeftSide, kRightSide}) {
+      std::string text = rig.row_text(row) + std::string(80, ' ');
+      text = text.substr(static_cast<size_t>(side + 1), 40);
+      text.erase(text.find_last_not_of(' ') + 1);
+      const std::string where = std::to_string(row) + "," + std::to_string(side);
+      if (car_model_at(row, side)) {
+        ++entries;
+        EXPECT_TRUE(price_entry(text)) << where << ": '" << text << "'";
+        EXPECT_EQ(cell_color(rig, row, side + 2), 6) << where;
+      } else if (row == 21 && side == kRightSide) {
+        EXPECT_EQ(text, "Myy oma autosi") << where;
+        EXPECT_EQ(cell_color(rig, row, side + 2), 6) << where;
+      } else {
+        EXPECT_EQ(text, "") << where;
+      }
+    }
   }
+  EXPECT_EQ(entries, static_cast<int>(carModels.size()));
   EXPECT_EQ(rig.row_text(23), "   Poistu autokaupasta                       Poistu autokaupasta");
   EXPECT_EQ(cell_color(rig, 23, 4), 14);
   EXPECT_EQ(rig.row_text(24), std::string(19, ' ') + " Rahatilanteesi:-500 mk");

@@ -1,12 +1,17 @@
 // Replay scripts whose screenshots must match the stored pictures pixel for pixel. To store new
 // pictures after a deliberate change, run the tests with KIIHDYTYS_UPDATE_GOLDEN=1 and look at
 // every picture that changed before committing it.
+#include "support/golden.h"
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/replay/png_image.h"
@@ -34,11 +39,6 @@ struct GoldenCase {
 
 const std::map<std::string, std::vector<Pin>, std::less<>>& pins();
 
-bool updating() {
-  const char* v = std::getenv("KIIHDYTYS_UPDATE_GOLDEN");
-  return v && *v && std::string(v) != "0";
-}
-
 void PrintTo(const GoldenCase& c, std::ostream* os) {
   *os << c.script << ": " << c.shot;
 }
@@ -65,26 +65,13 @@ TEST_P(Golden, ScreenMatchesTheStoredPicture) {
   }
 
   const fs::path golden = kTestDir / "golden" / c.shot;
-  if (updating()) {
+  if (testing::storing_goldens()) {
     fs::copy_file(work / c.shot, golden, fs::copy_options::overwrite_existing);
     GTEST_SKIP() << "stored " << golden;
   }
-  replay::RgbImage want;
-  ASSERT_TRUE(replay::read_png(golden, want, &error))
-      << error << " (a missing picture fails; store it with KIIHDYTYS_UPDATE_GOLDEN=1)";
-  ASSERT_EQ(want.pixels.size(), shot.pixels.size());
-  int differing = 0;
-  std::string first;
-  for (size_t i = 0; i < shot.pixels.size(); ++i) {
-    const auto& a = shot.pixels[i];
-    const auto& b = want.pixels[i];
-    if (a.r != b.r || a.g != b.g || a.b != b.b) {
-      if (differing++ == 0) first = std::to_string(i % 640) + "," + std::to_string(i / 640);
-    }
-  }
-  EXPECT_EQ(differing, 0) << c.shot << " differs from " << golden << ", first at " << first
-                          << " (the new picture is kept in " << work << ")";
-  if (differing == 0) fs::remove_all(work);
+  const ::testing::AssertionResult same = testing::matches_golden(shot, golden);
+  EXPECT_TRUE(same) << "(the new picture is kept in " << work << ")";
+  if (same) fs::remove_all(work);
 }
 
 // Text cell (row, column) covers x 8(c-1)..8c-1, y 8(r-1)..8r-1.
@@ -401,6 +388,77 @@ INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(golden_cases()),
                          [](const auto& test) {
                            return test.param.shot.substr(0, test.param.shot.find('.'));
                          });
+
+// The comparison itself: a stored picture that is damaged, cut short, missing, of another size
+// or one pixel off fails; only the same picture passes.
+TEST(GoldenCheck, OnlyTheSamePicturePasses) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "kiihdytys_golden_check";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  platform::Framebuffer screen{};
+  screen[5 * 640 + 7] = 4;
+  const replay::RgbImage drawn = replay::screen_to_rgb(screen);
+  const fs::path good = dir / "good.png";
+  ASSERT_TRUE(replay::write_screen_png(good, screen));
+  const std::string bytes = testing::read_text(good);
+  auto write = [&](const std::string& name, const std::string& content) {
+    std::ofstream(dir / name, std::ios::binary) << content;
+    return dir / name;
+  };
+  std::string flipped = bytes;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x40);
+  platform::Framebuffer other = screen;
+  other[199 * 640 + 639] = 1;
+  const fs::path off = dir / "off.png";
+  ASSERT_TRUE(replay::write_screen_png(off, other));
+  replay::RgbImage narrow = drawn;
+  narrow.width = 320;
+  narrow.height = 400;
+
+  EXPECT_TRUE(testing::matches_golden(drawn, good));
+  EXPECT_FALSE(testing::matches_golden(drawn, write("flipped.png", flipped))) << "a flipped bit";
+  EXPECT_FALSE(testing::matches_golden(drawn, write("cut.png", bytes.substr(0, bytes.size() / 2))))
+      << "cut short";
+  EXPECT_FALSE(testing::matches_golden(drawn, write("text.png", "not a picture")));
+  EXPECT_FALSE(testing::matches_golden(drawn, dir / "missing.png"));
+  EXPECT_FALSE(testing::matches_golden(narrow, good)) << "another size";
+  const ::testing::AssertionResult oneOff = testing::matches_golden(drawn, off);
+  EXPECT_FALSE(oneOff);
+  EXPECT_NE(std::string(oneOff.message()).find("1 pixels, first at 639,199"), std::string::npos)
+      << oneOff.message();
+  fs::remove_all(dir);
+}
+
+// Storing goldens is asked for when the test runs, and CI refuses it.
+TEST(GoldenCheck, StoringIsAskedForAtRunTimeAndRefusedUnderCi) {
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"KIIHDYTYS_UPDATE_GOLDEN", "CI"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  unsetenv("CI");
+  unsetenv("KIIHDYTYS_UPDATE_GOLDEN");
+  EXPECT_FALSE(testing::storing_goldens());
+  setenv("KIIHDYTYS_UPDATE_GOLDEN", "0", 1);
+  EXPECT_FALSE(testing::storing_goldens());
+  setenv("KIIHDYTYS_UPDATE_GOLDEN", "1", 1);
+  EXPECT_TRUE(testing::storing_goldens());
+  setenv("CI", "true", 1);
+  bool stored = true;
+  EXPECT_NONFATAL_FAILURE(stored = testing::storing_goldens(), "refused when CI is set");
+  EXPECT_FALSE(stored);
+  for (const Saved& s : saved) {
+    if (s.value) {
+      setenv(s.name, s.value->c_str(), 1);
+    } else {
+      unsetenv(s.name);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kiihdytys

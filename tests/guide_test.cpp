@@ -165,8 +165,8 @@ TEST(Guide, EveryScreenHasItsSectionAndEveryEntryItsMeaning) {
     }
   }
   std::set<std::string> screens;
-  for (std::size_t i = 0; i < career::kScreenCount; ++i) {
-    screens.insert(std::string(career::screen_name(static_cast<career::ScreenId>(i))));
+  for (const career::ScreenId id : career::kScreens) {
+    screens.insert(std::string(career::screen_name(id)));
   }
   EXPECT_EQ(ids, screens);
 }

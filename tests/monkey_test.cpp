@@ -95,12 +95,13 @@ TEST(Monkey, OneSeedFromTheEnvironment) {
 // choose the long race on the race-type screen and win a championship. Seeds are played until
 // all of that has been seen, at most 40 (a dozen usually do).
 TEST(Monkey, StreamsReachEveryScreen) {
-  const std::vector<ScreenId> wanted = {
-      ScreenId::start_up,          ScreenId::garage_screen,  ScreenId::appearance_shop,
-      ScreenId::paint_screen,      ScreenId::sponsor_screen, ScreenId::technology_screen,
-      ScreenId::dealership_screen, ScreenId::drive_out,      ScreenId::sale_screen,
-      ScreenId::catalogue_screen,  ScreenId::ladder_screen,  ScreenId::race_type_screen,
-      ScreenId::short_race,        ScreenId::long_race,      ScreenId::championship_screen};
+  // The completion screen needs both titles, which no stream this short wins (the garage's
+  // tests play it).
+  const std::set<ScreenId> unreached = {ScreenId::completion_screen};
+  std::vector<ScreenId> wanted;
+  for (ScreenId id : career::kScreens) {
+    if (!unreached.count(id)) wanted.push_back(id);
+  }
   std::set<ScreenId> seen;
   bool longRace = false;
   platform::Nanos longestGap = 0;

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"TooLarge",
                  "[window]\nheight = 70000\n",
                  false,
-                 "line 2: expected 0 or 100 to 16384, not '70000'",
+                 "line 2: expected 0 or 120 to 16384, not '70000'",
                  {}},
         FileCase{"HalfASize",
                  "[window]\nwidth = 800\n",

@@ -31,11 +31,12 @@ std::string check_window_size(const std::string& text, const Messages& words, in
   if (wError != std::errc{} || hError != std::errc{} || wEnd != begin + x || hEnd != end) {
     return malformed;
   }
-  if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindowSide || h > kMaxWindowSide) {
+  if (w < platform::kSmallestWindowWidth || h < platform::kSmallestWindowHeight ||
+      w > kMaxWindowSide || h > kMaxWindowSide) {
     const std::string largest = std::to_string(kMaxWindowSide);
     return words.say(Message::windowRange,
-                     {std::to_string(kMinWindowWidth), std::to_string(kMinWindowHeight), largest,
-                      largest, text});
+                     {std::to_string(platform::kSmallestWindowWidth),
+                      std::to_string(platform::kSmallestWindowHeight), largest, largest, text});
   }
   if (width) *width = w;
   if (height) *height = h;

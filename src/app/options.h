@@ -25,9 +25,8 @@ struct PortOptions {
   careers::CareerOptions careers;
 };
 
-// The window sizes --window accepts: anything smaller shows nothing readable.
-inline constexpr int kMinWindowWidth = 160;
-inline constexpr int kMinWindowHeight = 100;
+// The largest window side --window and the settings file take (the smallest window is
+// platform::kSmallestWindowWidth x kSmallestWindowHeight).
 inline constexpr int kMaxWindowSide = 16384;
 
 // Exit status for a command line the game cannot use.

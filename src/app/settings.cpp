@@ -113,7 +113,8 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
       (key == "mute@sound" ? options.mute : options.fullscreen) = *b;
     } else if (key == "width@window" || key == "height@window") {
       const auto n = parse_int(value);
-      const int least = key == "width@window" ? kMinWindowWidth : kMinWindowHeight;
+      const int least =
+          key == "width@window" ? platform::kSmallestWindowWidth : platform::kSmallestWindowHeight;
       // 0 is the default size for the display.
       if (!n || (*n != 0 && (*n < least || *n > kMaxWindowSide))) {
         return bad("expected 0 or " + std::to_string(least) + " to " +

@@ -9,29 +9,23 @@
 
 namespace kiihdytys::career {
 
-// The screens of the flow. A screen draws itself from the record, polls, changes the record
-// and returns the screen that runs next.
+// The screens of the flow (career/screens.def). A screen draws itself from the record, polls,
+// changes the record and returns the screen that runs next.
 enum class ScreenId {
-  start_up,
-  garage_screen,
-  completion_screen,
-  appearance_shop,
-  paint_screen,
-  sponsor_screen,
-  technology_screen,
-  dealership_screen,
-  drive_out,
-  sale_screen,
-  catalogue_screen,
-  ladder_screen,
-  race_type_screen,
-  short_race,
-  long_race,
-  championship_screen,
+#define KIIHDYTYS_SCREEN(id) id,
+#include "career/screens.def"
+#undef KIIHDYTYS_SCREEN
 };
-inline constexpr std::size_t kScreenCount =
-    static_cast<std::size_t>(ScreenId::championship_screen) + 1;
 
+// Every screen, in the order of ScreenId.
+inline constexpr std::array kScreens = {
+#define KIIHDYTYS_SCREEN(id) ScreenId::id,
+#include "career/screens.def"
+#undef KIIHDYTYS_SCREEN
+};
+inline constexpr std::size_t kScreenCount = kScreens.size();
+
+// The screen's name as replays and the state's JSON write it: its name in the list.
 std::string_view screen_name(ScreenId id);
 
 // The long race's four roadside posts: zero when the program starts, and kept from one long

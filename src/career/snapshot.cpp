@@ -1,12 +1,6 @@
 #include "career/snapshot.h"
 
 namespace kiihdytys::career {
-namespace {
-
-// The garage marker's first entry, where every race hands back to the garage.
-constexpr std::int16_t kMarkerAfterRace = 45;
-
-}  // namespace
 
 Snapshot snapshot_of(const Session& s) {
   Snapshot k;
@@ -26,7 +20,7 @@ void keep_at_race_start(Session& s) {
   if (!s.keepCareer) return;
   Snapshot k = snapshot_of(s);
   change_money(k.state, -k.state.stake);
-  k.state.markerY = kMarkerAfterRace;
+  k.state.markerY = kGarageFirstMarker;
   k.moment = Snapshot::Moment::race;
   s.keepCareer(k);
 }

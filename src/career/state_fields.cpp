@@ -1,13 +1,14 @@
 #include "career/state_fields.h"
 
 #include <array>
+#include <utility>
 
 namespace kiihdytys::career {
 namespace {
 
 // The ranges: the part levels and body values as the shops sell them, a palette colour, a tank
 // of at most 60 litres.
-const std::array kFields = {
+constexpr std::array kFields = {
     StateField{"playerName", &GameState::playerName},
     StateField{"money", &GameState::money},
     StateField{"fuel", &GameState::fuel, FieldRange{-32768, 60, false}},
@@ -58,6 +59,26 @@ const std::array kFields = {
     StateField{"rivalLook", &GameState::rivalLook},
     StateField{"promoText", &GameState::promoText},
 };
+
+// Stands for any field in an aggregate initialization: the record takes as many of them as it
+// has fields.
+struct AnyField {
+  template <typename T>
+  operator T() const;  // only named, in unevaluated initializations
+};
+
+template <typename Record, typename... Fields>
+consteval std::size_t field_count() {
+  if constexpr (requires { Record{std::declval<Fields>()..., std::declval<AnyField>()}; }) {
+    return field_count<Record, Fields..., AnyField>();
+  } else {
+    return sizeof...(Fields);
+  }
+}
+
+// A field left out of the table would go unsaved in kept careers and unseen by replays.
+static_assert(field_count<GameState>() == kFields.size(),
+              "every field of GameState needs its row in kFields");
 
 }  // namespace
 

@@ -98,6 +98,41 @@ void draw_garage(GameState& g, platform::Machine& m) {
   m.flood_fill(180, g.markerY);
 }
 
+// The action of Space in the garage, by the marker's position.
+ScreenId garage_choose(Session& s) {
+  GameState& g = s.state;
+  platform::Machine& m = s.machine;
+  const bool car = g.owns_car();
+  if (g.markerY == kMarkerLooks && car) return ScreenId::appearance_shop;
+  if (g.markerY == kMarkerFuel && g.fuel < kTankLimit && car && g.money > kFuelPrice) {
+    change_money(g, -kFuelPrice);
+    g.fuel = g.fuel + 1;
+    m.play_tone(platform::round_half_even(g.fuel * 10.0f + 400.0f), 0.1);
+    return ScreenId::garage_screen;
+  }
+  if (g.markerY == kMarkerSponsors) {
+    g.cursorRow = 8;
+    g.markerY = static_cast<std::int16_t>(m.random_whole(19) + 1);
+    return ScreenId::sponsor_screen;
+  }
+  if (g.markerY == kMarkerPaint && car && g.money > kPaintPrice) {
+    change_money(g, -kPaintPrice);
+    g.cursorColumn = 0;
+    return ScreenId::paint_screen;
+  }
+  if (g.markerY == kMarkerTechnology && car) {
+    g.cursorRow = 12;
+    return ScreenId::technology_screen;
+  }
+  if (g.markerY == kMarkerNewCar) {
+    g.cursorRow = 8;
+    g.cursorColumn = 2;
+    return ScreenId::dealership_screen;
+  }
+  if (g.markerY == kMarkerRaces && car && g.fuel > 0) return ScreenId::drive_out;
+  return ScreenId::garage_screen;
+}
+
 }  // namespace
 
 void print_part_levels(const GameState& g, platform::Machine& m) {
@@ -167,40 +202,6 @@ ScreenId garage_screen(Session& s) {
 
 ScreenId back_to_garage(GameState& g) {
   g.markerY = kMarkerLooks;
-  return ScreenId::garage_screen;
-}
-
-ScreenId garage_choose(Session& s) {
-  GameState& g = s.state;
-  platform::Machine& m = s.machine;
-  const bool car = g.owns_car();
-  if (g.markerY == kMarkerLooks && car) return ScreenId::appearance_shop;
-  if (g.markerY == kMarkerFuel && g.fuel < kTankLimit && car && g.money > kFuelPrice) {
-    change_money(g, -kFuelPrice);
-    g.fuel = g.fuel + 1;
-    m.play_tone(platform::round_half_even(g.fuel * 10.0f + 400.0f), 0.1);
-    return ScreenId::garage_screen;
-  }
-  if (g.markerY == kMarkerSponsors) {
-    g.cursorRow = 8;
-    g.markerY = static_cast<std::int16_t>(m.random_whole(19) + 1);
-    return ScreenId::sponsor_screen;
-  }
-  if (g.markerY == kMarkerPaint && car && g.money > kPaintPrice) {
-    change_money(g, -kPaintPrice);
-    g.cursorColumn = 0;
-    return ScreenId::paint_screen;
-  }
-  if (g.markerY == kMarkerTechnology && car) {
-    g.cursorRow = 12;
-    return ScreenId::technology_screen;
-  }
-  if (g.markerY == kMarkerNewCar) {
-    g.cursorRow = 8;
-    g.cursorColumn = 2;
-    return ScreenId::dealership_screen;
-  }
-  if (g.markerY == kMarkerRaces && car && g.fuel > 0) return ScreenId::drive_out;
   return ScreenId::garage_screen;
 }
 

@@ -5,7 +5,7 @@
 namespace kiihdytys::game {
 
 // The garage menu's marker positions, top to bottom.
-inline constexpr std::int16_t kMarkerLooks = 45;
+inline constexpr std::int16_t kMarkerLooks = career::kGarageFirstMarker;
 inline constexpr std::int16_t kMarkerFuel = 60;
 inline constexpr std::int16_t kMarkerSponsors = 75;
 inline constexpr std::int16_t kMarkerPaint = 90;
@@ -26,8 +26,5 @@ career::ScreenId garage_screen(career::Session& s);
 // The levels of the parts on rows 23 and 24, as the garage and the technology department show
 // them, in the current colour.
 void print_part_levels(const career::GameState& g, platform::Machine& m);
-
-// The action of Space in the garage, by the marker's position.
-career::ScreenId garage_choose(career::Session& s);
 
 }  // namespace kiihdytys::game

@@ -1,6 +1,9 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <optional>
+
+#include "platform/utf8.h"
 
 namespace kiihdytys::platform {
 namespace {
@@ -39,46 +42,24 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
+// The Unicode code point that a code page 437 byte draws.
 char32_t cp437_code_point(unsigned char byte) {
   return byte < 128 ? char32_t{byte} : kUpperHalf[byte - 128u];
 }
+
+}  // namespace
 
 Text utf8_to_cp437(std::string_view utf8) {
   Text out;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = lead & 0x07;
-    } else {
-      ++i;  // a stray continuation byte or an invalid lead: skip it
+    const std::optional<Utf8Char> c = utf8_front(utf8.substr(i));
+    if (!c) {
+      ++i;  // a stray continuation byte, a bad lead or a sequence cut short: skip the byte
       continue;
     }
-    size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++j) {
-      if (j >= utf8.size() || (static_cast<unsigned char>(utf8[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
-    }
-    i = ok ? j : i + 1;
-    if (!ok) continue;
-    const int byte = cp437_byte(cp);
+    i += c->length;
+    const int byte = cp437_byte(c->codePoint);
     if (byte >= 0) out += static_cast<char>(byte);
   }
   return out;
@@ -91,11 +72,7 @@ Text Utf8Pieces::take(std::string_view piece) {
   for (size_t back = 1; back <= 3 && back <= held_.size(); ++back) {
     const auto byte = static_cast<unsigned char>(held_[held_.size() - back]);
     if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const size_t length = (byte & 0xE0) == 0xC0   ? 2
-                          : (byte & 0xF0) == 0xE0 ? 3
-                          : (byte & 0xF8) == 0xF0 ? 4
-                                                  : 1;
-    if (length > back) complete = held_.size() - back;
+    if (utf8_lead_length(byte) > back) complete = held_.size() - back;
     break;
   }
   const Text out = utf8_to_cp437(std::string_view(held_).substr(0, complete));

@@ -25,7 +25,4 @@ class Utf8Pieces {
 // For logs and state dumps: code page 437 bytes as UTF-8.
 std::string cp437_to_utf8(std::string_view cp437);
 
-// The Unicode code point that a code page 437 byte draws.
-char32_t cp437_code_point(unsigned char byte);
-
 }  // namespace kiihdytys::platform

@@ -2,20 +2,9 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace kiihdytys::platform {
-namespace {
-
-// The length of the UTF-8 sequence a lead byte starts, or 0 for a byte that starts none.
-std::size_t sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
-}
-
-}  // namespace
 
 Text dom_key(std::string_view key, unsigned modifiers) {
   if (key.empty()) return {};
@@ -26,7 +15,8 @@ Text dom_key(std::string_view key, unsigned modifiers) {
     if (k.dom == key || k.oldDom == key) return Text(k.key);
   }
   // A typed character is one code point; longer values name keys ("Shift", "Dead", "F5").
-  if (sequence_length(static_cast<unsigned char>(key[0])) != key.size()) return {};
+  const std::optional<Utf8Char> one = utf8_front(key);
+  if (!one || one->length != key.size()) return {};
   const bool ctrl = (modifiers & kDomCtrl) != 0;
   if ((modifiers & kDomMeta) != 0 || (ctrl && !alt)) return {};
   const Text typed = utf8_to_cp437(key);

@@ -52,7 +52,7 @@ void sell_car(career::GameState& g) {
 
 }  // namespace
 
-void championship_screen(career::Session& s) {
+void show_championship(career::Session& s) {
   career::GameState& g = s.state;
   platform::Machine& m = s.machine;
   const career::ScreenId caller = s.screen;
@@ -100,8 +100,8 @@ void championship_screen(career::Session& s) {
   if (s.onScreen) s.onScreen(s.screen);
 }
 
-career::ScreenId championship_entry(career::Session& s) {
-  championship_screen(s);
+career::ScreenId championship_screen(career::Session& s) {
+  show_championship(s);
   return career::ScreenId::garage_screen;
 }
 

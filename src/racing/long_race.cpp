@@ -467,7 +467,7 @@ ScreenId LongRace::result() {
   // Only the top driver races for more than 9000.
   if (g.stake > 9000 && won) {
     ++g.longTitles;
-    championship_screen(s);
+    show_championship(s);
   }
   return game::back_to_garage(g);
 }

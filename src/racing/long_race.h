@@ -59,9 +59,9 @@ struct LongRace {
 
   // The ways the race ends.
   career::ScreenId result();
-  career::ScreenId out_of_fuel();
 
  private:
+  career::ScreenId out_of_fuel();
   void scenery();
   void steer(int by);
   void rival_crash();

@@ -217,13 +217,6 @@ bool start_lights(platform::Machine& m, std::int16_t& count) {
   return true;
 }
 
-platform::Text wait_for_key(platform::Machine& m) {
-  for (;;) {
-    platform::Text key = m.poll_key();
-    if (!key.empty()) return key;
-  }
-}
-
 enum class Outcome { Racing, Won, Lost, Level };
 
 Outcome outcome(const GameState& g) {
@@ -267,9 +260,9 @@ ScreenId won(career::Session& s) {
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   if (g.stake > 4500) {
     ++g.shortTitles;
-    championship_screen(s);  // its picture stays while the last key is awaited
+    show_championship(s);  // its picture stays while the last key is awaited
   }
-  g.promoText = wait_for_key(m);
+  g.promoText = m.poll_until_key();
   return game::back_to_garage(g);
 }
 
@@ -281,7 +274,7 @@ ScreenId level(GameState& g, platform::Machine& m) {
   m.print_text(" ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
   career::change_money(g, static_cast<int>(std::floor(static_cast<float>(g.stake) / 2.0f)));
-  g.promoText = wait_for_key(m);
+  g.promoText = m.poll_until_key();
   return game::back_to_garage(g);
 }
 
@@ -291,7 +284,22 @@ ScreenId lost(GameState& g, platform::Machine& m) {
   m.print_number(g.stake, false);
   m.print_text("mk     ", true);
   print_at(m, 3, 27, "  ----- Seiko -----   ");
-  wait_for_key(m);
+  m.poll_until_key();
+  career::change_money(g, -g.stake);
+  return game::back_to_garage(g);
+}
+
+// A key while the lights were red: the stake is lost.
+ScreenId false_start(career::Session& s) {
+  GameState& g = s.state;
+  platform::Machine& m = s.machine;
+  // The key that jumped the lights has been taken; the result waits for a new one.
+  result_heading(m, 4, " Otit varas lahdon!!! ");
+  m.print_text(" Havisit ", false);
+  m.print_number(g.stake, false);
+  m.print_text("mk ", true);
+  print_at(m, 3, 27, "  ----- Seiko -----   ");
+  m.poll_until_key();
   career::change_money(g, -g.stake);
   return game::back_to_garage(g);
 }
@@ -406,20 +414,6 @@ ScreenId short_race(career::Session& s) {
     graphics::draw_rival_car(g, m);
     pace_delay(m, leadPos);
   }
-}
-
-ScreenId false_start(career::Session& s) {
-  GameState& g = s.state;
-  platform::Machine& m = s.machine;
-  // The key that jumped the lights has been taken; the result waits for a new one.
-  result_heading(m, 4, " Otit varas lahdon!!! ");
-  m.print_text(" Havisit ", false);
-  m.print_number(g.stake, false);
-  m.print_text("mk ", true);
-  print_at(m, 3, 27, "  ----- Seiko -----   ");
-  wait_for_key(m);
-  career::change_money(g, -g.stake);
-  return game::back_to_garage(g);
 }
 
 }  // namespace kiihdytys::racing

@@ -13,7 +13,4 @@ career::ScreenId short_race(career::Session& s);
 // lane and right of the right lane. Returns the count the first start light goes on from.
 std::int16_t draw_crowd(career::GameState& g, platform::Machine& m);
 
-// A key while the lights were red: the stake is lost.
-career::ScreenId false_start(career::Session& s);
-
 }  // namespace kiihdytys::racing

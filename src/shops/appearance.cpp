@@ -20,7 +20,7 @@ struct BodyItem {
   double toneTicks;
 };
 
-constexpr std::int16_t kFirstMarker = 45;
+constexpr std::int16_t kFirstMarker = career::kGarageFirstMarker;
 constexpr std::int16_t kMarkerStep = 15;
 constexpr std::int16_t kLastItemMarker = 150;
 constexpr std::int16_t kLeaveMarker = 165;  // "Pois"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/garage.h"
 #include "platform/keys.h"
 #include "shops/car_models.h"
 #include "ui/menu_cursor.h"
@@ -43,7 +44,6 @@ constexpr int kFirstRow = 2;
 constexpr int kExitRow = 23;
 constexpr int kSaleRow = 21;
 constexpr int kSaleYesRow = 10;  // the sale screen's cursor opens on "Kylla"
-constexpr std::int16_t kGarageFirstEntry = 45;
 
 void draw_dealership(const career::GameState& g, platform::Machine& m) {
   m.clear_screen();
@@ -105,10 +105,7 @@ ScreenId dealership_screen(career::Session& s) {
       }
       return ScreenId::dealership_screen;
     }
-    if (g.cursorRow == kExitRow) {
-      g.markerY = kGarageFirstEntry;
-      return ScreenId::garage_screen;
-    }
+    if (g.cursorRow == kExitRow) return game::back_to_garage(g);
     if (g.cursorColumn == kRightSide && g.cursorRow == kSaleRow && g.owns_car()) {
       g.cursorRow = kSaleYesRow;
       return ScreenId::sale_screen;

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <set>
+
+#include "platform/utf8.h"
 
 namespace kiihdytys::careers {
 namespace {
@@ -14,15 +17,6 @@ namespace {
 constexpr std::size_t kLongestNamePart = 40;
 constexpr std::string_view kKept = ".json";
 constexpr std::string_view kBackup = ".bak";
-
-// The length of the UTF-8 sequence that starts with this byte, 0 for a byte that starts none.
-std::size_t sequence_length(unsigned char c) {
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return 2;
-  if (c >= 0xE0 && c <= 0xEF) return 3;
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  return 0;
-}
 
 bool ends_with(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
@@ -47,12 +41,9 @@ std::string career_stem(std::string_view name, std::int64_t startedAt) {
   std::string safe;
   for (std::size_t i = 0; i < name.size();) {
     const auto c = static_cast<unsigned char>(name[i]);
-    std::size_t n = sequence_length(c);
-    bool whole = n > 0 && i + n <= name.size();
-    for (std::size_t k = 1; whole && k < n; ++k) {
-      whole = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
-    }
-    if (!whole) n = 1;
+    const std::optional<platform::Utf8Char> one = platform::utf8_front(name.substr(i));
+    const bool whole = one.has_value();
+    const std::size_t n = whole ? one->length : 1;
     if (safe.size() + n > kLongestNamePart) break;
     const bool letter = whole && (n > 1 || std::isalnum(c) || c == '-' || c == '_');
     if (letter) {

@@ -8,6 +8,9 @@
 namespace kiihdytys::icon {
 namespace {
 
+// The screen shows each pixel 2.4 times as tall as it is wide (640x200 at 4:3).
+constexpr double kPixelAspect = 2.4;
+
 // Which pixels of the crop are background: black and joined to its edge through black.
 std::vector<bool> edge_black(const platform::RgbImage& screen, platform::Rect crop) {
   const auto black = [&](int x, int y) {

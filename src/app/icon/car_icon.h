@@ -9,9 +9,6 @@ namespace kiihdytys::icon {
 
 using platform::RgbaImage;
 
-// The screen shows each pixel 2.4 times as tall as it is wide (640x200 at 4:3).
-inline constexpr double kPixelAspect = 2.4;
-
 // From this size up an icon's pixel spans few enough screen pixels that averaging them smooths
 // the edges; below it averaging would blur the car into colours it does not have, so each icon
 // pixel takes the one colour (or the background) that covers most of it.

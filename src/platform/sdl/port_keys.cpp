@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/fill_in.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_options.h"
 
 namespace kiihdytys::platform {
 
@@ -79,7 +80,7 @@ bool PortKeys::take(const SDL_KeyboardEvent& key, const Screen* screen, SDL_Wind
 
 void PortKeys::say(SDL_Window* window, const std::string& message) {
   if (message.empty()) return;
-  if (window) SDL_SetWindowTitle(window, (std::string(kTitle) + " - " + message).c_str());
+  if (window) SDL_SetWindowTitle(window, (std::string(kWindowTitle) + " - " + message).c_str());
   notice_ = utf8_to_cp437(message);
   titleChanged_ = true;
   titleUntil_ = Clock::now() + kTitleTime;

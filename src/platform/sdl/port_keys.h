@@ -51,8 +51,6 @@ class PortKeys {
   bool pause_wanted() const { return pauseWanted_; }
   void paused() { pauseWanted_ = false; }
 
-  static constexpr const char* kTitle = "kiihdytys";
-
  private:
   void say(SDL_Window* window, const std::string& message);
 

@@ -22,6 +22,9 @@ std::filesystem::path screenshot_folder() {
   return ".";
 }
 
+namespace {
+
+// kiihdytys-YYYYMMDD-HHMMSS.png in local time.
 std::string screenshot_name(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
@@ -29,6 +32,8 @@ std::string screenshot_name(std::time_t when) {
   std::strftime(name, sizeof name, "kiihdytys-%Y%m%d-%H%M%S", &local);
   return name;
 }
+
+}  // namespace
 
 std::optional<std::filesystem::path> save_screenshot(const Framebuffer& screen,
                                                      const std::filesystem::path& folder,

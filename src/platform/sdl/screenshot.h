@@ -13,9 +13,6 @@ namespace kiihdytys::platform {
 // folder.
 std::filesystem::path screenshot_folder();
 
-// kiihdytys-YYYYMMDD-HHMMSS.png in local time.
-std::string screenshot_name(std::time_t when);
-
 // Writes the screen as a 1280x960 PNG (see screenshot_indices) into `folder`, named for `when`;
 // a second picture within the same second gets -2, -3... before the .png rather than replacing
 // the first. The path written, or nothing (with the reason in `error`).

@@ -33,8 +33,6 @@ constexpr Nanos kBehindPresentInterval = 100 * kNanosPerMs;
 // While the game stands, the window's events are waited for at most this long at a time.
 constexpr int kPausedWaitMs = 100;
 
-constexpr char kTitle[] = "kiihdytys";
-
 void report_no_display(std::string reason, const SdlWords& words) {
   std::replace(reason.begin(), reason.end(), '\n', ' ');
   if (reason.empty()) reason = words.unknownReason;
@@ -58,7 +56,8 @@ struct SdlBackend::Impl {
       : self(owner),
         options(start),
         words(std::move(said)),
-        pausedTitle(words.paused.empty() ? kTitle : std::string(kTitle) + " - " + words.paused),
+        pausedTitle(words.paused.empty() ? kWindowTitle
+                                         : std::string(kWindowTitle) + " - " + words.paused),
         presenter(start.scale),
         input(start.mute, words) {}
   ~Impl();
@@ -144,8 +143,8 @@ bool SdlBackend::Impl::open() {
   // processor time too). The player may still ask for one with SDL_RENDER_DRIVER.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_APP_NAME, "kiihdytys");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kiihdytys");
+  SDL_SetHint(SDL_HINT_APP_NAME, kWindowTitle);
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kWindowTitle);
 
   std::string failure;
   bool windowUp = false;
@@ -207,7 +206,7 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
 bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
-  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : kTitle);
+  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : kWindowTitle);
   return input.quit();
 }
 
@@ -258,7 +257,7 @@ void SdlBackend::Impl::hold(Machine& machine) {
     }
     input.tick_title(presenter.window(), pausedTitle.c_str());
   }
-  SDL_SetWindowTitle(presenter.window(), kTitle);
+  SDL_SetWindowTitle(presenter.window(), kWindowTitle);
   if (sounding) audio.open();
   const Nanos wall = now();
   // No catching up: the game goes on from where it stood.
@@ -325,7 +324,7 @@ void SdlBackend::Impl::linger(Machine& machine) {
     SDL_Event event;
     const bool got = SDL_WaitEventTimeout(&event, 100) != 0;
     if (got) handle_event(event, nullptr);
-    input.tick_title(presenter.window(), kTitle);
+    input.tick_title(presenter.window(), kWindowTitle);
     if (input.quit()) return;
     if (got && SdlInput::ends_linger(event)) return;
     if (picture_waiting(machine, now())) present(machine);

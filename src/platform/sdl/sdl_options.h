@@ -2,6 +2,14 @@
 
 namespace kiihdytys::platform {
 
+// The window's title, the game's name; the port's messages follow it for a moment.
+inline constexpr char kWindowTitle[] = "kiihdytys";
+
+// The smallest window, a quarter of 640x480: the command line and the settings file take no
+// smaller size, and the window cannot be made smaller.
+inline constexpr int kSmallestWindowWidth = 160;
+inline constexpr int kSmallestWindowHeight = 120;
+
 // How the port's window starts: from the settings file and the command line. None of it
 // changes the game's screens, rules or pace.
 struct SdlOptions {

@@ -5,14 +5,7 @@
 #include "platform/caret.h"
 
 namespace kiihdytys::platform {
-namespace {
-
-constexpr char kTitle[] = "kiihdytys";
-// The smallest window the picture is shown in.
-constexpr int kMinimumWidth = 160;
-constexpr int kMinimumHeight = 120;
-
-}  // namespace
+namespace {}  // namespace
 
 void SdlPresenter::close() {
   scaler_.forget();
@@ -30,13 +23,13 @@ bool SdlPresenter::open(const SdlOptions& options, std::string& failure) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1024, 768};
   Size size = default_window_size(usable.w, usable.h);
   if (options.windowWidth > 0 && options.windowHeight > 0) {
-    size = {std::max(options.windowWidth, kMinimumWidth),
-            std::max(options.windowHeight, kMinimumHeight)};
+    size = {std::max(options.windowWidth, kSmallestWindowWidth),
+            std::max(options.windowHeight, kSmallestWindowHeight)};
   }
   windowedWidth_ = size.width;
   windowedHeight_ = size.height;
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height,
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_) {
@@ -47,7 +40,7 @@ bool SdlPresenter::open(const SdlOptions& options, std::string& failure) {
     failure = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  SDL_SetWindowMinimumSize(window_, kSmallestWindowWidth, kSmallestWindowHeight);
   show_icon();
   create_texture();
   if (!texture_) {
