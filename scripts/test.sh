@@ -24,7 +24,7 @@ run_suite "$ROOT/build/test"
 # A packager's build: Release with the defaults (warnings not errors), which must build and pass.
 cmake -S "$ROOT" -B "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$ROOT/build/release" -j "$(jobs)"
-(cd "$ROOT/build/release" && ctest --output-on-failure -j "$(jobs)" -E '^(window|devices|RealTime)')
+(cd "$ROOT/build/release" && ctest --output-on-failure -j "$(jobs)" -E '^(window|devices|RealTime|recording_window)')
 
 # The one-command start passes its arguments to the game, and stdout is the game's alone.
 version=$("$ROOT/scripts/play.sh" --version)
@@ -45,7 +45,9 @@ for script in "$ROOT"/web/*.js "$ROOT"/web/js/*.js "$ROOT"/src/platform/web/*.js
 done
 "$ROOT/scripts/web.sh"
 (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-(cd "$ROOT/build/web" && node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")
+# The replay tool of the first build plays the page's recording.
+(cd "$ROOT/build/web" && KIIHDYTYS_REPLAY="$ROOT/build/test/src/kiihdytys-replay" \
+  node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")
 (cd "$ROOT/build/web" && node "$ROOT/tests/web/touch.mjs" "$ROOT/build/web/site")
 
 # Twenty seconds of fuzzing the key streams with clang's libFuzzer, from the kept inputs.

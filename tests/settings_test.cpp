@@ -71,6 +71,13 @@ void expect_same(const SdlOptions& got, const SdlOptions& want) {
   EXPECT_EQ(got.windowHeight, want.windowHeight);
   EXPECT_EQ(got.scale, want.scale);
   EXPECT_EQ(got.mute, want.mute);
+  EXPECT_EQ(got.record, want.record);
+}
+
+SdlOptions not_recording() {
+  SdlOptions o;
+  o.record = false;
+  return o;
 }
 
 class SettingsTable : public SettingsFiles, public testing::WithParamInterface<FileCase> {};
@@ -99,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "scale = nearest\n[sound]\nmute = true\n",
                  true, "", options(true, 1067, 800, Scale::Nearest, true)},
         FileCase{"Empty", "", true, "", SdlOptions{}},
+        FileCase{"NoRecordings", "[recordings]\nrecord = false\n", true, "", not_recording()},
+        FileCase{"BadRecord",
+                 "[recordings]\nrecord = sometimes\n",
+                 false,
+                 "line 2: expected true or false, not 'sometimes'",
+                 {}},
         FileCase{"CommentsBlanksCrlfAndSpaces",
                  "# mine\r\n\r\n; old style\r\n  [ window ]  \r\n width=800 \r\nheight=600\r\n",
                  true, "", options(false, 800, 600, Scale::Sharp, false)},

@@ -19,6 +19,7 @@ const kFiles = [
   "js/controls.js",
   "js/line.js",
   "js/gamepad.js",
+  "js/recording.js",
   "icons/kiihdytys-32.png",
   "icons/kiihdytys-128.png",
   "icons/kiihdytys-192.png",

@@ -41,6 +41,9 @@ Valinnat:
   --continue [NIMI]       Jatka viimeisintä uraa tai nimettyä (sen tiedosto tai
                           kuljettajan nimi)
   --state-dir KANSIO      Pidä urat tässä kansiossa
+  --no-record             Älä tallenna tätä ajoa
+  --record TIEDOSTO       Tallenna tämä ajo tiedostoon, ei tallenteiden kansioon
+  --play TIEDOSTO         Näytä tallennettu ajo ikkunassa
 
 Valinnat koskevat vain sitä kertaa, jolle ne annetaan. Asetustiedostoon jää vain
 se, minkä muutat ikkunassa: koko näyttö, ikkunan koko ja äänet.
@@ -100,6 +103,9 @@ Näppäimet:
     {Message::noDisplay, "kiihdytys: näyttöä ei saada auki: {}"},
     {Message::unknownReason, "tuntematon syy"},
     {Message::noWindowDriver, "ei ikkunoita näyttävää videoajuria (DISPLAY puuttuu?)"},
+    {Message::recordingPlays, "kiihdytys - tallenne"},
+    {Message::recordingEnded, "kiihdytys - tallenne loppui"},
+    {Message::recordingNotKept, "kiihdytys: ajoa ei tallenneta ({})"},
 }};
 static_assert(in_order(kFinnish));
 
@@ -120,6 +126,10 @@ Options:
   --continue [NAME]       Take up the most recent career, or the one named (its
                           file or its driver's name)
   --state-dir DIR         Keep the careers in this folder
+  --no-record             Keep no recording of this run
+  --record FILE           Write this run's recording to FILE, not the recordings
+                          folder
+  --play FILE             Show a recording in the window
 
 Options are for this run only. The settings file keeps only what you
 change in the window: full screen, the window's size and the sound.
@@ -179,6 +189,9 @@ Keys:
     {Message::noDisplay, "kiihdytys: cannot open the display: {}"},
     {Message::unknownReason, "unknown reason"},
     {Message::noWindowDriver, "no video driver that shows windows (is DISPLAY unset?)"},
+    {Message::recordingPlays, "kiihdytys - recording"},
+    {Message::recordingEnded, "kiihdytys - the recording has ended"},
+    {Message::recordingNotKept, "kiihdytys: the recording is not kept ({})"},
 }};
 static_assert(in_order(kEnglish));
 

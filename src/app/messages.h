@@ -50,6 +50,9 @@ enum class Message {
   noDisplay,         // {} why
   unknownReason,
   noWindowDriver,
+  recordingPlays,    // the window's title while a recording plays
+  recordingEnded,    // and once it has played
+  recordingNotKept,  // {} why
   count
 };
 inline constexpr int kMessageCount = static_cast<int>(Message::count);

@@ -59,6 +59,7 @@ struct Parser {
   bool fullscreen = false;
   bool mute = false;
   bool reset = false;
+  bool noRecord = false;
   std::string window;
   std::string scale;
   PortOptions given;
@@ -90,6 +91,9 @@ struct Parser {
         ->type_name(std::string(pattern(Message::valueName, words.language())));
     app.get_option("--state-dir")
         ->type_name(std::string(pattern(Message::valueFolder, words.language())));
+    app.add_flag("--no-record", noRecord);
+    app.add_option("--record", given.recordFile)->type_name("FILE");
+    app.add_option("--play", given.playFile)->type_name("FILE");
     // An option given twice counts the last time.
     for (CLI::Option* option : app.get_options()) {
       option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -149,6 +153,7 @@ Result<PortOptions> parse_options(int argc, const char* const* argv, const Messa
   if (app.count("--fullscreen")) given.fullscreen = parser.fullscreen;
   if (app.count("--mute")) given.mute = parser.mute;
   given.resetSettings = parser.reset;
+  if (parser.noRecord) given.record = false;
   if (app.count("--window")) {
     int w = 0;
     int h = 0;

@@ -23,6 +23,11 @@ struct PortOptions {
   bool resetSettings = false;  // --reset-settings: the file's settings back to the defaults
   // --careers, --continue [NAME], --state-dir DIR.
   careers::CareerOptions careers;
+  // Recordings: --no-record (this run only: the settings file keeps its own), --record FILE
+  // (instead of the recordings folder), --play FILE.
+  std::optional<bool> record;
+  std::string recordFile;
+  std::string playFile;
 };
 
 // The largest window side --window and the settings file take (the smallest window is

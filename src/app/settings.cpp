@@ -79,7 +79,9 @@ std::string settings_text(const SdlOptions& options) {
       << "height = " << options.windowHeight << "\n"
       << "scale = " << (options.scale == SdlOptions::Scale::Nearest ? "nearest" : "sharp") << "\n"
       << "[sound]\n"
-      << "mute = " << (options.mute ? "true" : "false") << "\n";
+      << "mute = " << (options.mute ? "true" : "false") << "\n"
+      << "[recordings]\n"
+      << "record = " << (options.record ? "true" : "false") << "\n";
   return out.str();
 }
 
@@ -107,10 +109,12 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
     if (equals == std::string_view::npos) return bad("expected NAME = VALUE");
     const std::string key = std::string(trim(line.substr(0, equals))) + "@" + section;
     const std::string_view value = trim(line.substr(equals + 1));
-    if (key == "fullscreen@window" || key == "mute@sound") {
+    if (key == "fullscreen@window" || key == "mute@sound" || key == "record@recordings") {
       const auto b = parse_bool(value);
       if (!b) return bad("expected true or false, not '" + std::string(value) + "'");
-      (key == "mute@sound" ? options.mute : options.fullscreen) = *b;
+      (key == "mute@sound"          ? options.mute
+       : key == "record@recordings" ? options.record
+                                    : options.fullscreen) = *b;
     } else if (key == "width@window" || key == "height@window") {
       const auto n = parse_int(value);
       const int least =

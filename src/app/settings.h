@@ -17,6 +17,8 @@ namespace kiihdytys::app {
 //   scale = sharp
 //   [sound]
 //   mute = false
+//   [recordings]
+//   record = true
 //
 // Only the port's own settings live there; the game itself keeps nothing.
 

@@ -1,11 +1,14 @@
 // The game in a browser tab: the page's canvas, keyboard and sound. The career is kept in the
-// tab's localStorage, as the desktop keeps it in files.
+// tab's localStorage, as the desktop keeps it in files, and the session is recorded as on the
+// desktop; a recording given to the page plays instead of a session.
 
 #include <cstdio>
 #include <string>
 
 #include "app/careers/career_keeper.h"
 #include "app/careers/key_value_folder.h"
+#include "app/recording/recording.h"
+#include "app/recording/session.h"
 #include "career/snapshot.h"
 #include "flow/flow.h"
 #include "platform/machine.h"
@@ -16,6 +19,7 @@ namespace {
 
 namespace careers = kiihdytys::careers;
 namespace platform = kiihdytys::platform;
+namespace recording = kiihdytys::recording;
 
 class PageStorage : public careers::KeyValues {
  public:
@@ -29,11 +33,33 @@ class PageStorage : public careers::KeyValues {
   std::vector<std::string> keys() override { return platform::page_storage_keys(); }
 };
 
+// A recording dropped on the page: played as the window plays one, or its fault said.
+void play(platform::WebBackend& backend, const platform::PageRecording& given) {
+  std::string why;
+  const auto r = recording::read_recording(given.text, why);
+  if (!r) {
+    platform::page_playback_ended(given.name + ": " + why);
+    return;
+  }
+  backend.leave_game_keys();
+  recording::PlaybackBackend playback(backend, *r);
+  platform::Machine machine(playback);
+  kiihdytys::career::Session session(machine);
+  playback.start(session);
+  kiihdytys::flow::run_flow(session);
+  platform::page_playback_ended(playback.fault().empty() ? ""
+                                                         : given.name + ": " + playback.fault());
+}
+
 }  // namespace
 
 int main() {
   platform::WebBackend backend;
   backend.open();
+  if (const auto given = platform::page_recording_to_play()) {
+    play(backend, *given);
+    return 0;
+  }
   PageStorage storage;
   careers::CareerKeeper keeper(
       careers::key_value_folder(storage, "kiihdytys/careers/"),
@@ -41,8 +67,18 @@ int main() {
   platform::page_show_continue(keeper.can_take_up());
   platform::Machine machine(backend);
   kiihdytys::career::Session session(machine);
-  session.keepCareer = [&keeper](const kiihdytys::career::Snapshot& s) {
+  std::optional<careers::KeptCareer> from;
+  if (platform::page_asks_to_continue()) {
+    if (auto k = keeper.take_up("")) {
+      kiihdytys::career::restore(session, *k);
+      from = careers::KeptCareer{*k, 0, 0};
+    }
+  }
+  recording::Recorder recorder(machine, from);
+  machine.keys().observe(&recorder);
+  session.keepCareer = [&keeper, &recorder](const kiihdytys::career::Snapshot& s) {
     keeper.keep(s);
+    platform::page_recording_append(recorder.take_new());
     platform::page_race_underway(s.moment == kiihdytys::career::Snapshot::Moment::race);
     // Offered on the title screen and once the game is over, not over a career being played.
     platform::page_show_continue(false);
@@ -50,10 +86,9 @@ int main() {
   session.onScreen = [](kiihdytys::career::ScreenId id) {
     platform::page_screen(std::string(kiihdytys::career::screen_name(id)));
   };
-  if (platform::page_asks_to_continue()) {
-    if (auto k = keeper.take_up("")) kiihdytys::career::restore(session, *k);
-  }
   const auto last = kiihdytys::flow::run_flow(session);
+  machine.keys().observe(nullptr);
+  platform::page_recording_append(recorder.take_new());
   platform::page_race_underway(false);
   platform::page_show_continue(keeper.can_take_up());
   const bool won = last == kiihdytys::career::ScreenId::completion_screen;

@@ -75,6 +75,18 @@ inline constexpr std::array<KeyName, 25> kKeyNames = {{
     {kKeyDel, "Del", "Delete", "Del"},
 }};
 
+// Told of every change to the key buffer but the game's reads: a recording of these, each at its
+// wait point, is all it takes to play a session again.
+class KeyBufferObserver {
+ public:
+  virtual ~KeyBufferObserver() = default;
+  // A key entered the buffer: pressed (held is KeyBuffer::kPressed) or a repeat of the key held
+  // as `held`.
+  virtual void key_entered(std::string_view key, int held) = 0;
+  // A key released took its `count` unread repeats out of the buffer (count > 0).
+  virtual void repeats_dropped(int held, std::size_t count) = 0;
+};
+
 // The PC's type-ahead buffer: keys wait oldest first, and once it holds its fifteen keys a
 // further key is dropped, as on the machine the game was made for. A key held down repeats
 // (typematic.h); each repeat remembers the key it repeats, so that a key's unread repeats can
@@ -111,11 +123,15 @@ class KeyBuffer {
       if (kept != i) slots_[(head_ + kept) % kCapacity] = std::move(from);
       ++kept;
     }
+    const std::size_t dropped = count_ - kept;
     count_ = kept;
+    if (dropped > 0 && observer_) observer_->repeats_dropped(held, dropped);
   }
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
   void clear() { head_ = count_ = 0; }
+  // Tells `observer` (or nobody, with nullptr) of every key entering and every repeat dropped.
+  void observe(KeyBufferObserver* observer) { observer_ = observer; }
 
  private:
   struct Slot {
@@ -126,12 +142,14 @@ class KeyBuffer {
     if (count_ == kCapacity || key.empty()) return false;
     slots_[(head_ + count_) % kCapacity] = Slot{Text(key), held};
     ++count_;
+    if (observer_) observer_->key_entered(key, held);
     return true;
   }
 
   std::array<Slot, kCapacity> slots_;
   std::size_t head_ = 0;
   std::size_t count_ = 0;
+  KeyBufferObserver* observer_ = nullptr;
 };
 
 }  // namespace kiihdytys::platform

@@ -109,11 +109,21 @@ Text Machine::read_line(std::string_view prompt) {
   return line;
 }
 
+void Machine::wait_point(WaitKind kind) {
+  if (now_ != mark_.time) {
+    mark_.time = now_;
+    marksAtTime_ = {};
+  }
+  mark_.kind = kind;
+  mark_.earlier = marksAtTime_[static_cast<std::size_t>(kind)]++;
+  backend_->wait_point(*this, kind);
+}
+
 bool Machine::poll_once() {
   charge(costs::kPoll);
   ++tally_.polls;
   if (keys_.empty() && now_ < quietUntil_) return false;
-  backend_->wait_point(*this, WaitKind::Poll);
+  wait_point(WaitKind::Poll);
   return !keys_.empty();
 }
 
@@ -206,7 +216,7 @@ void Machine::play_tone(double freqHz, double ticks) {
   if (now_ < toneEnd_) {
     tally_.toneWait += toneEnd_ - now_;
     now_ = toneEnd_;
-    backend_->wait_point(*this, WaitKind::Tone);
+    wait_point(WaitKind::Tone);
   }
   double seconds = ticks / kTicksPerSecond;
   if (!(seconds > 0.0)) seconds = 0.0;     // also NaN
@@ -226,7 +236,7 @@ void Machine::busy_wait(long count) {
     charge(count * costs::kCount);
     tally_.counts += count;
   }
-  backend_->wait_point(*this, WaitKind::Count);
+  wait_point(WaitKind::Count);
 }
 
 void Machine::end_program() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -21,6 +22,16 @@ class Machine;
 // waits for the one before it. Only there may a backend let real time pass, take keys in and
 // show a frame, so the player never sees a picture half drawn.
 enum class WaitKind { Poll, Count, Tone };
+
+// A wait point as a recording names it: its game time, its kind, and how many wait points of the
+// same time and kind came before it (a counted loop of no passes takes no time). Polls the
+// backend was told are quiet make none.
+struct WaitPointMark {
+  Nanos time = -1;
+  WaitKind kind = WaitKind::Poll;
+  int earlier = 0;
+  friend bool operator==(const WaitPointMark&, const WaitPointMark&) = default;
+};
 
 struct Tone {
   Nanos start;
@@ -145,6 +156,8 @@ class Machine {
   void look_at(Nanos when) { nextLook_ = when; }
   // Changes with every change of the picture, also in the middle of a fill being painted in.
   std::uint64_t picture_version() const { return screen_.version() + paintedRows_; }
+  // The wait point the game is at now, or was at last.
+  const WaitPointMark& wait_point_mark() const { return mark_; }
   // While read_line waits for the next key: where it goes.
   const std::optional<LineInput>& line_input() const { return lineInput_; }
   // Counts of wait points, for tests that look for hangs.
@@ -158,6 +171,8 @@ class Machine {
   }
   // One look at the keyboard, a wait point unless quiet; whether a key is buffered.
   bool poll_once();
+  // Every wait point goes through here.
+  void wait_point(WaitKind kind);
   void charge_outline(Nanos setUp, int pixels);
   void charge_scrolls(int scrolls);
   void print_raw(std::string_view text);
@@ -176,6 +191,8 @@ class Machine {
   std::unique_ptr<Framebuffer> fillBefore_, fillAfter_;
   std::uint64_t paintedRows_ = 0;
   Nanos quietUntil_ = 0;
+  WaitPointMark mark_;
+  std::array<int, 3> marksAtTime_{};  // wait points at mark_.time so far, by kind
   bool keepToneLog_ = false;
   std::vector<Tone> toneLog_;
   bool ended_ = false;

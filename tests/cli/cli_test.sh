@@ -58,6 +58,16 @@ run no_careers_fi fi_FI.UTF-8 0 "Yhtään uraa ei ole tallessa kansiossa $work/s
 # A good command line goes on to open the window, which fails here without a display.
 run no_display C 1 "" "kiihdytys: cannot open the display" --mute
 run no_display_fi fi_FI.UTF-8 1 "" "kiihdytys: näyttöä ei saada auki" --mute
+# A recording that cannot be played is said in one line naming it, before any window opens.
+printf 'recording 9 1.0\nnew\n' >"$work/format9.txt"
+run bad_recording C 2 "" "$work/format9.txt: line 1: a recording of format 9; this game plays format 1" \
+  --play "$work/format9.txt"
+run missing_recording C 2 "" "$work/none.txt: No such file or directory" --play "$work/none.txt"
+
+[ "$(wc -l <"$work/bad_recording.err")" -eq 1 ] || {
+  echo "FAIL: a bad recording should print one line"
+  failures=$((failures + 1))
+}
 [ "$(wc -l <"$work/unknown.err")" -eq 2 ] || {
   echo "FAIL: a bad option should print two lines"
   failures=$((failures + 1))

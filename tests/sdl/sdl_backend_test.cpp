@@ -641,5 +641,35 @@ TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
   }
 }
 
+// A key pressed, and the window closed, in the middle of a long stretch of drawing wait for the
+// next wait point: the looks in the stretch show the picture but take neither, so the game meets
+// them where a recording of it puts them.
+TEST_F(SdlBackendClock, KeysAndACloseInALongStretchWaitForTheNextWaitPoint) {
+  TestClock clock;
+  SdlBackend sdl;
+  clock.attach(sdl);
+  ASSERT_TRUE(sdl.open());
+  Machine machine(sdl);
+  std::vector<Nanos> looks;
+  sdl.onPresent = [&](const SdlBackend::PresentSample& p) { looks.push_back(p.game); };
+  machine.busy_wait(0);
+  const Nanos from = machine.now();
+  push_key_event(SDLK_DOWN, true);
+  machine.set_color(2);
+  machine.flood_fill(10, 10);  // 1.57 s, looked at as it goes
+  EXPECT_GT(std::count_if(looks.begin(), looks.end(), [&](Nanos t) { return t > from; }), 10);
+  EXPECT_TRUE(machine.keys().empty());
+  for (int i = 0; i < 100 && machine.keys().empty(); ++i) machine.busy_wait(1000);
+  EXPECT_EQ(machine.keys().pop(), kKeyDown);
+  push_key_event(SDLK_DOWN, false);
+
+  push_quit();
+  machine.set_color(4);
+  EXPECT_NO_THROW(machine.flood_fill(10, 10));
+  EXPECT_FALSE(machine.ended());
+  EXPECT_THROW(machine.busy_wait(0), ProgramEnded);
+  EXPECT_TRUE(machine.keys().empty());
+}
+
 }  // namespace
 }  // namespace kiihdytys::platform

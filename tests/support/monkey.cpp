@@ -742,17 +742,64 @@ MonkeyScript script_from_bytes(std::span<const std::uint8_t> bytes) {
   return script;
 }
 
-MonkeyRun run_monkey(const MonkeyScript& script, CareerChecker::Limits limits) {
+namespace {
+
+// The checker, with a recorder on the machine's keys that ends where the script stops the game.
+class RecordedChecker : public replay::Observer {
+ public:
+  explicit RecordedChecker(CareerChecker& checker) : checker_(checker) {}
+  void wait_point(const career::Session& s, platform::WaitKind kind) override {
+    checker_.wait_point(s, kind);
+  }
+  void command(const career::Session& s, const replay::Command& c) override {
+    checker_.command(s, c);
+  }
+  void finished(const career::Session& s) override {
+    checker_.finished(s);
+    if (recorder && !s.machine.ended()) recorder->end();
+  }
+  std::optional<recording::Recorder> recorder;
+
+ private:
+  CareerChecker& checker_;
+};
+
+}  // namespace
+
+MonkeyRun play_recording(const std::string& recording) {
   MonkeyRun run;
   std::string error;
-  const auto parsed = replay::parse_script(script.text(), error);
+  const auto parsed = replay::parse_script(recording, error);
+  if (!parsed) {
+    run.fault = CareerFault{"the recording does not parse: " + error, 0};
+    return run;
+  }
+  const replay::Outcome o = replay::run_script(*parsed);
+  if (o.exitStatus != 0) run.fault = CareerFault{"the recording does not play: " + o.error, 0};
+  run.stateJson = o.stateJson;
+  return run;
+}
+
+MonkeyRun run_monkey(const MonkeyScript& script, CareerChecker::Limits limits, bool record) {
+  MonkeyRun run;
+  const std::string text = script.text();
+  std::string error;
+  const auto parsed = replay::parse_script(text, error);
   if (!parsed) {
     run.fault = CareerFault{"the script does not parse: " + error, 0};
     return run;
   }
   CareerChecker checker(limits);
+  RecordedChecker recorded(checker);
+  // A set line changes the record outside the keyboard, which a recording does not hold.
+  record = record && text.find("set ") == std::string::npos;
   try {
-    run.stateJson = replay::run_script(*parsed, &checker).stateJson;
+    run.stateJson = replay::run_script(*parsed, &recorded, {}, {}, [&](platform::Machine& m) {
+                      if (!record) return;
+                      recorded.recorder.emplace(m, std::nullopt);
+                      m.keys().observe(&*recorded.recorder);
+                    }).stateJson;
+    if (recorded.recorder) run.recording = recorded.recorder->text();
   } catch (const CareerFault& f) {
     run.fault = f;
   } catch (const BudgetSpent&) {

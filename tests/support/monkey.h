@@ -116,13 +116,20 @@ MonkeyScript script_from_bytes(std::span<const std::uint8_t> bytes);
 
 struct MonkeyRun {
   std::optional<CareerFault> fault;
+  // With `record`, the recording of the keys the career took, ended where the script stopped;
+  // empty when the run met a fault or spent its budget.
+  std::string recording;
   std::string stateJson;
   std::set<career::ScreenId> screens;
   bool longRaceChosen = false;
   platform::Nanos longestPollGap = 0;
 };
 
-// Plays the script under a CareerChecker.
-MonkeyRun run_monkey(const MonkeyScript& script, CareerChecker::Limits limits = {});
+// Plays the script under a CareerChecker, recorded when asked.
+MonkeyRun run_monkey(const MonkeyScript& script, CareerChecker::Limits limits = {},
+                     bool record = false);
+
+// Plays a recording made by run_monkey: the state it ends in, or a fault.
+MonkeyRun play_recording(const std::string& recording);
 
 }  // namespace kiihdytys::testing

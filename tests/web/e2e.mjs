@@ -11,11 +11,15 @@
 // key help, the page's words in English and (for a browser preferring it) Finnish, the mute
 // button (and that the keys stay the game's after a click on it), the mute's notice and the
 // Pause key's mark over the picture, and, with
-// the network cut, a reload that plays from the service worker's copy. With --measure it also
+// the network cut, a reload that plays from the service worker's copy. A session through a
+// purchase and a short race is downloaded with "Tallenna ajo"; the replay tool named by
+// KIIHDYTYS_REPLAY plays it to the page's picture and kept career, and dropped on a fresh page it
+// plays to the same picture (a bad one is named in one line). With --measure it also
 // reports the renderer's processor use while the game idles in the garage. Exit status 0 when every check passed, 1 when one failed.
 // Screenshots and the pictures sampled from them stay in ./web_test.
 
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
@@ -24,6 +28,7 @@ import pngjs from "pngjs";
 
 import {
   cpuSeconds,
+  difference,
   expectPicture as expectGolden,
   fail,
   findChromium,
@@ -31,10 +36,12 @@ import {
   freshFolder,
   kChromiumArgs,
   kGolden,
+  kHeight,
   kPictureTimeoutMs,
   kWidth,
   ok,
   sample,
+  writeRgb,
 } from "./page_check.mjs";
 import { serve } from "./serve.mjs";
 
@@ -102,6 +109,164 @@ async function pressLetter(cdp, letter) {
   const event = { key: letter, text: letter, unmodifiedText: letter };
   await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", ...event });
   await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: letter });
+}
+
+// The canvas as the screen's 640x200 pixels, the ended page's notice and dimming taken off
+// first.
+async function canvasPixels(page) {
+  await page.evaluate(() => {
+    document.getElementById("screen").style.opacity = "1";
+    document.getElementById("ended").hidden = true;
+  });
+  return sample(PNG.sync.read(await page.locator("#screen").screenshot()));
+}
+
+// Waits until the canvas has stood still for a second, and returns it.
+async function settledPixels(page) {
+  let last = await canvasPixels(page);
+  for (let i = 0; i < 30; i++) {
+    await page.waitForTimeout(1000);
+    const now = await canvasPixels(page);
+    if (difference(now, { data: rgba(last) }) === null) return now;
+    last = now;
+  }
+  return last;
+}
+
+function rgba(rgb) {
+  const out = new Uint8Array(kWidth * kHeight * 4);
+  for (let i = 0; i < kWidth * kHeight; i++) out.set(rgb.subarray(i * 3, i * 3 + 3), i * 4);
+  return out;
+}
+
+// A kept career without its dates, as an object.
+function undated(json) {
+  const j = JSON.parse(json);
+  delete j.startedAt;
+  delete j.savedAt;
+  return JSON.stringify(j);
+}
+
+// Drops a file of `text` on the page, as a player drags one from the desktop.
+async function dropFile(page, name, text) {
+  await page.evaluate(
+    ([n, t]) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([t], n, { type: "text/plain" }));
+      window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, cancelable: true }));
+    },
+    [name, text],
+  );
+  await page.waitForFunction(() => !document.getElementById("played").hidden, null, {
+    timeout: 60000,
+  });
+  return page.locator("#played").textContent();
+}
+
+// A session played with keys through a purchase and a short race: "Tallenna ajo" downloads its
+// recording, which the replay tool (KIIHDYTYS_REPLAY) plays to the page's kept career and
+// picture, and which, dropped on a fresh page, plays to the same picture. A bad one dropped
+// there is named in one line and plays nothing.
+async function recordedSession(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.state === "running", null, {
+    timeout: 30000,
+  });
+  const keys = async (...names) => {
+    for (const n of names) {
+      await page.keyboard.press(n);
+      await page.waitForTimeout(150);
+    }
+  };
+  await page.keyboard.type("Ajaja");
+  await keys("Enter", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown");
+  await keys("Space", "Space", "ArrowDown", "Space");
+  await page.waitForTimeout(4000);
+  for (let i = 0; i < 12; i++) await keys("ArrowDown");
+  await keys("Space", "Space");
+  await page.waitForTimeout(1500);
+  await keys("Space");
+  await page.waitForTimeout(2500);
+  await keys("Space");
+  await page.waitForTimeout(6000);
+  await keys("Space");
+  const shown = await settledPixels(page);
+  writeRgb(join(work, "page_session.png"), shown);
+
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-run")]);
+  const saved = join(work, "page_recording.txt");
+  await download.saveAs(saved);
+  const recording = readFileSync(saved, "utf8");
+  if (/^recording 1 /m.test(recording) && / key Space$/m.test(recording) &&
+      download.suggestedFilename().endsWith(".txt")) {
+    ok(`"Tallenna ajo" downloads ${download.suggestedFilename()}: ` +
+       `${recording.split("\n").length} lines`);
+  } else {
+    fail(`"Tallenna ajo" downloaded ${download.suggestedFilename()}: ${recording.slice(0, 200)}`);
+  }
+
+  const replay = process.env.KIIHDYTYS_REPLAY;
+  if (replay) {
+    writeFileSync(join(work, "page_replayed.txt"),
+                  recording + "shot page_replayed.png\nsave page_replayed.json\n");
+    execFileSync(replay, ["page_replayed.txt"], { cwd: work, stdio: ["ignore", "ignore", "pipe"] });
+    const replayed = PNG.sync.read(readFileSync(join(work, "page_replayed.png")));
+    const diff = difference(shown, replayed);
+    if (diff) {
+      fail(`the replay tool's picture of the page's recording differs: ${diff}`);
+    } else {
+      ok("the replay tool plays the page's recording to the page's picture");
+    }
+    const kept = await page.evaluate(() => {
+      let best = null;
+      for (let i = 0; i < localStorage.length; i++) {
+        const key = localStorage.key(i);
+        if (!key.startsWith("kiihdytys/careers/") || !key.endsWith(".json")) continue;
+        const text = localStorage.getItem(key);
+        if (JSON.parse(text).state?.playerName !== "Ajaja" && !text.includes('"Ajaja"')) continue;
+        best = text;
+      }
+      return best;
+    });
+    const mine = readFileSync(join(work, "page_replayed.json"), "utf8");
+    if (kept && undated(kept) === undated(mine)) {
+      ok("the replay tool plays the page's recording to the career the page kept");
+    } else {
+      fail(`the replayed career differs from the page's: ${kept?.slice(0, 200)}`);
+    }
+  } else {
+    console.log("(KIIHDYTYS_REPLAY not set: the replay tool's side is not checked)");
+  }
+
+  const fresh = await context.newPage();
+  await fresh.goto(url);
+  await fresh.waitForFunction(() => document.body.dataset.state === "running", null, {
+    timeout: 30000,
+  });
+  const said = await dropFile(fresh, "ajo.txt", recording);
+  const played = await canvasPixels(fresh);
+  writeRgb(join(work, "page_played.png"), played);
+  const diff = difference(played, { data: rgba(shown) });
+  const ended = await fresh.evaluate(() => Kiihdytys.words.say("playEnded"));
+  if (said === ended && !diff) {
+    ok("the recording dropped on a fresh page plays to the session's picture");
+  } else {
+    fail(`the dropped recording: '${said}', ${diff ?? "same picture"}`);
+  }
+
+  await fresh.goto(url);
+  await fresh.waitForFunction(() => document.body.dataset.state === "running", null, {
+    timeout: 30000,
+  });
+  const bad = await dropFile(fresh, "rikki.txt", "recording 9 1.0\nnew\n");
+  if (bad.startsWith("rikki.txt: line 1: a recording of format 9")) {
+    ok(`a bad recording dropped on the page: ${bad}`);
+  } else {
+    fail(`a bad recording dropped on the page said '${bad}'`);
+  }
+  await fresh.close();
+  await page.close();
 }
 
 async function main() {
@@ -389,6 +554,8 @@ async function main() {
     });
     await fiPage.close();
     if (finnish) await finnish.close();
+
+    await recordedSession(context, url);
 
     if (problems.length === 0) {
       ok("no errors on the page");

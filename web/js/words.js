@@ -36,6 +36,11 @@ Kiihdytys.words = (function () {
       guideText: "Ruudulla",
       guideMeaning: "Merkitys",
       guideKeys: "Näppäimet: ",
+      saveRun: "Tallenna ajo",
+      playRun: "Toista ajo",
+      playEnded: "Tallenne loppui.",
+      playTooLarge: "tiedosto on liian suuri",
+      playUnreadable: "tiedostoa ei voi lukea",
     },
     en: {
       loading: "Loading the game…",
@@ -68,6 +73,11 @@ Kiihdytys.words = (function () {
       guideText: "On the screen",
       guideMeaning: "What it means",
       guideKeys: "Keys: ",
+      saveRun: "Save the run",
+      playRun: "Play a run",
+      playEnded: "The recording has ended.",
+      playTooLarge: "the file is too large",
+      playUnreadable: "the file cannot be read",
     },
   };
 

@@ -8,6 +8,7 @@
 
 #include "app/careers/kept_career.h"
 #include "app/replay/png_image.h"
+#include "app/replay/recorded_commands.h"
 #include "app/replay/state_json.h"
 #include "career/snapshot.h"
 #include "career/state_fields.h"
@@ -89,7 +90,17 @@ std::string read_whole_file(const std::filesystem::path& path, bool& ok) {
 class ReplayBackend : public platform::Backend {
  public:
   ReplayBackend(const Script& script, Observer* observer, std::filesystem::path base)
-      : script_(script), observer_(observer), base_(std::move(base)) {}
+      : script_(script), observer_(observer), base_(std::move(base)) {
+    // A recording's first change may come before the game first asks for input.
+    std::size_t first = 0;
+    while (first < script_.commands.size() &&
+           script_.commands[first].kind == Command::Kind::Career) {
+      ++first;
+    }
+    if (first < script_.commands.size() && script_.commands[first].kind == Command::Kind::At) {
+      mode_ = Mode::Running;
+    }
+  }
   career::Session* session = nullptr;
   // The last snapshot the game took of the career.
   std::optional<career::Snapshot> lastSnapshot;
@@ -101,6 +112,8 @@ class ReplayBackend : public platform::Backend {
       if (!idle && m.now() < deadline_) return;
     } else if (mode_ == Mode::Waiting) {
       if (m.now() < deadline_) return;
+    } else if (mode_ == Mode::AtPoint) {
+      if (!reached(m)) return;
     }
     mode_ = Mode::Running;
     if (pressesLeft_ > 0) {
@@ -115,7 +128,10 @@ class ReplayBackend : public platform::Backend {
     pressesLeft_ = 0;
     while (pc_ < script_.commands.size()) {
       const Command& c = script_.commands[pc_++];
-      if (c.kind == Command::Kind::Continue) throw ScriptError{c.line, "the game has ended"};
+      if (c.kind == Command::Kind::Continue ||
+          (c.kind == Command::Kind::At && c.event.kind != recording::Event::Kind::End)) {
+        throw ScriptError{c.line, "the game has ended"};
+      }
       if (c.kind != Command::Kind::Key && c.kind != Command::Kind::Wait) output(c);
     }
   }
@@ -125,7 +141,7 @@ class ReplayBackend : public platform::Backend {
   }
 
  private:
-  enum class Mode { Running, WaitingForIdle, Waiting };
+  enum class Mode { Running, WaitingForIdle, Waiting, AtPoint };
 
   void press(platform::Machine& m, const Command& c) {
     if (observer_) observer_->command(*session, c);
@@ -138,7 +154,16 @@ class ReplayBackend : public platform::Backend {
   void run_commands(platform::Machine& m) {
     while (pc_ < script_.commands.size()) {
       const Command& c = script_.commands[pc_++];
+      if (c.kind != Command::Kind::At && follow_recorded(m)) {
+        --pc_;
+        return;
+      }
       switch (c.kind) {
+        case Command::Kind::At:
+          if (!at_point(m, c)) return;
+          break;
+        case Command::Kind::Career:
+          break;  // put on the session before the game started
         case Command::Kind::Key:
           pendingKey_ = &c;
           pressesLeft_ = c.repeat;
@@ -171,7 +196,47 @@ class ReplayBackend : public platform::Backend {
           output(c);
       }
     }
+    if (follow_recorded(m)) return;
     throw ScriptDone{};
+  }
+
+  // The recorded change `c` waits for its wait point: made at once when the game is there, else
+  // false and the game runs on to it.
+  bool at_point(platform::Machine& m, const Command& c) {
+    target_ = &c;
+    if (reached(m)) return true;
+    mode_ = Mode::AtPoint;
+    if (!observer_) m.quiet_polls_until(c.event.at.time);
+    return false;
+  }
+
+  // Whether the game is at the target's wait point, whose change is then made; a wait point
+  // passed without stopping there is a recording this game cannot play.
+  bool reached(platform::Machine& m) {
+    const Command& c = *target_;
+    switch (recording::due(m.wait_point_mark(), c.event.at)) {
+      case recording::Due::Before:
+        return false;
+      case recording::Due::Past:
+        throw ScriptError{c.line, "the game passed this wait point without stopping there"};
+      case recording::Due::Here:
+        break;
+    }
+    std::string why;
+    if (!recording::apply(m.keys(), c.event, why)) throw ScriptError{c.line, why};
+    if (observer_) observer_->command(*session, c);
+    followRecorded_ = c.event.kind != recording::Event::Kind::End;
+    return true;
+  }
+
+  // After the last of a run of recorded changes the game runs on until it has taken the keys
+  // and asks for more, as after a key press: true when it must first.
+  bool follow_recorded(platform::Machine& m) {
+    if (!followRecorded_) return false;
+    followRecorded_ = false;
+    mode_ = Mode::WaitingForIdle;
+    deadline_ = m.now() + kKeyTimeout;
+    return true;
   }
 
   void write_output(const Command& c) {
@@ -231,13 +296,15 @@ class ReplayBackend : public platform::Backend {
   Nanos deadline_ = kKeyTimeout;
   const Command* pendingKey_ = nullptr;
   int pressesLeft_ = 0;
+  const Command* target_ = nullptr;
+  bool followRecorded_ = false;
 };
 
 std::optional<Command> parse_line(std::string_view line, int number, std::string& why) {
   const size_t space = line.find_first_of(" \t");
   const std::string_view word = line.substr(0, space);
   const std::string_view rest = space == std::string_view::npos ? "" : trim(line.substr(space));
-  Command c{Command::Kind::Key, number, {}, 1, 0, {}, {}, {}};
+  Command c{Command::Kind::Key, number, {}, 1, 0, {}, {}, {}, {}};
 
   if (word == "key") {
     std::string_view name = rest;
@@ -328,11 +395,23 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
           platform::utf8_to_cp437(line.substr(std::min<size_t>(5, line.size())));
       for (char ch : keys) {
         script.commands.push_back(
-            Command{Command::Kind::Key, number, platform::Text(1, ch), 1, 0, {}, {}, {}});
+            Command{Command::Kind::Key, number, platform::Text(1, ch), 1, 0, {}, {}, {}, {}});
       }
       continue;
     }
     std::string why;
+    std::optional<Command> recorded;
+    if (parse_recorded(trim(line), number, recorded, why)) {
+      if (recorded && recorded->kind == Command::Kind::Career && !script.commands.empty()) {
+        why = "the career a recording goes on with comes before its first command";
+      }
+      if (!why.empty()) {
+        error = "line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+      }
+      if (recorded) script.commands.push_back(std::move(*recorded));
+      continue;
+    }
     auto c = parse_line(trim(line), number, why);
     if (!c) {
       error = "line " + std::to_string(number) + ": " + why;
@@ -344,11 +423,17 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
 }
 
 Outcome run_script(const Script& script, Observer* observer, const std::filesystem::path& base,
-                   std::function<void(const career::Snapshot&)> keep) {
+                   std::function<void(const career::Snapshot&)> keep,
+                   const std::function<void(platform::Machine&)>& attach) {
   ReplayBackend backend(script, observer, base);
   platform::Machine machine(backend);
   machine.keep_tone_log(true);
   career::Session session(machine);
+  if (attach) attach(machine);
+  if (!script.commands.empty() && script.commands.front().kind == Command::Kind::Career) {
+    std::string why;
+    career::restore(session, recording::read_career(script.commands.front().value, why)->snapshot);
+  }
   session.keepCareer = [&backend, &keep](const career::Snapshot& k) {
     backend.lastSnapshot = k;
     if (keep) keep(k);

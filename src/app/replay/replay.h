@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/recording/recording.h"
 #include "platform/machine.h"
 #include "platform/types.h"
 
@@ -19,15 +20,18 @@ namespace kiihdytys::replay {
 
 // One line of a replay script.
 struct Command {
-  enum class Kind { Key, Wait, Set, Shot, State, Tones, Save, Continue };
+  // At: a recorded change to the key buffer at its wait point; Career: a recording's start
+  // from a kept career, before the game's first step.
+  enum class Kind { Key, Wait, Set, Shot, State, Tones, Save, Continue, At, Career };
   Kind kind;
   int line;
-  platform::Text key;  // Key: the key as the keyboard hands it out
-  int repeat = 1;      // Key: how many presses
-  long waitMs = 0;     // Wait
-  std::string field;   // Set
-  std::string value;   // Set: the value as written
-  std::string path;    // Shot, State, Tones, Save, Continue
+  platform::Text key;           // Key: the key as the keyboard hands it out
+  int repeat = 1;               // Key: how many presses
+  long waitMs = 0;              // Wait
+  std::string field;            // Set
+  std::string value;            // Set: the value as written
+  std::string path;             // Shot, State, Tones, Save, Continue
+  recording::Event event = {};  // At
 };
 
 struct Script {
@@ -59,11 +63,15 @@ class Observer {
 
 // Plays the script on the headless machine: before the first command the game runs until it
 // first asks for input; each key press then runs until the game has taken the key and asks for
-// input again with an empty buffer (or 600 s of game time pass). Relative paths are taken from
+// input again with an empty buffer (or 600 s of game time pass). A recorded change (an "at"
+// line) is made at its own wait point, and the last of a run of them is followed as a key press
+// is; an "end" stops the game where it stands. Relative paths are taken from
 // `base`, or from the current directory when it is empty. Every snapshot the game takes of the
 // career is handed to keep as well, when given.
 Outcome run_script(const Script& script, Observer* observer = nullptr,
                    const std::filesystem::path& base = {},
-                   std::function<void(const career::Snapshot&)> keep = {});
+                   std::function<void(const career::Snapshot&)> keep = {},
+                   const std::function<void(platform::Machine&)>& attach = {});
+// `attach` is handed the machine before the game starts (a recorder watches its keys).
 
 }  // namespace kiihdytys::replay

@@ -66,8 +66,12 @@ struct SdlBackend::Impl {
   // A look at the clock and the window: at a wait point, or in a long stretch of the game's
   // work. Shows the picture when a refresh is due, sleeps while the game is ahead, and stands
   // while nobody is looking.
-  void look(Machine& machine);
+  // Keys enter the game's buffer only at wait points: a look in a long stretch leaves the
+  // keyboard's events waiting.
+  void look(Machine& machine, bool atWaitPoint);
   void linger(Machine& machine);
+  // Where the game's keys go: the buffer, unless a recording plays.
+  KeyBuffer* game_keys(Machine& machine) { return gameKeys ? &machine.keys() : nullptr; }
 
   Nanos now() const { return self.wallClock ? self.wallClock() : SdlAudio::wall_now(); }
   void sleep(Nanos duration) const {
@@ -81,6 +85,8 @@ struct SdlBackend::Impl {
   // Handles the waiting events, keys going to keys (if any); true once the window was closed
   // or the process told to stop.
   bool pump(KeyBuffer* keys);
+  // The same, leaving the keyboard's and the pads' events for the next wait point.
+  bool pump_all_but_keys();
   void handle_event(const SDL_Event& event, KeyBuffer* keys);
   // Stands until somebody looks again; then the reckoning starts afresh from here.
   void hold(Machine& machine);
@@ -122,6 +128,8 @@ struct SdlBackend::Impl {
   std::uint64_t presents = 0;
   // The last tone the game started: what is left of it sounds on after a pause.
   Tone lastTone{0, 0, 0};
+  bool gameKeys = true;
+  std::string title = kWindowTitle;
 };
 
 SdlBackend::Impl::~Impl() {
@@ -206,7 +214,23 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
 bool SdlBackend::Impl::pump(KeyBuffer* keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
-  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : kWindowTitle);
+  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : title.c_str());
+  return input.quit();
+}
+
+bool SdlBackend::Impl::pump_all_but_keys() {
+  SDL_PumpEvents();
+  // Everything below the keyboard's events, between them and the pads', and above.
+  constexpr std::pair<Uint32, Uint32> kRanges[] = {{SDL_FIRSTEVENT, SDL_KEYDOWN - 1},
+                                                   {SDL_MOUSEMOTION, SDL_JOYAXISMOTION - 1},
+                                                   {SDL_FINGERDOWN, SDL_LASTEVENT}};
+  SDL_Event event;
+  for (const auto& [first, last] : kRanges) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, first, last) == 1) {
+      handle_event(event, nullptr);
+    }
+  }
+  input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : title.c_str());
   return input.quit();
 }
 
@@ -252,12 +276,12 @@ void SdlBackend::Impl::hold(Machine& machine) {
     if (picture_waiting(machine, now()) && input.shown_on_screen()) present(machine);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedWaitMs)) {
-      handle_event(event, &machine.keys());
-      while (SDL_PollEvent(&event)) handle_event(event, &machine.keys());
+      handle_event(event, game_keys(machine));
+      while (SDL_PollEvent(&event)) handle_event(event, game_keys(machine));
     }
     input.tick_title(presenter.window(), pausedTitle.c_str());
   }
-  SDL_SetWindowTitle(presenter.window(), kWindowTitle);
+  SDL_SetWindowTitle(presenter.window(), title.c_str());
   if (sounding) audio.open();
   const Nanos wall = now();
   // No catching up: the game goes on from where it stood.
@@ -269,19 +293,28 @@ void SdlBackend::Impl::hold(Machine& machine) {
   if (machine.now() < toneEnd) play({machine.now(), lastTone.freqHz, toneEnd - machine.now()});
 }
 
-void SdlBackend::Impl::look(Machine& machine) {
+void SdlBackend::Impl::look(Machine& machine, bool atWaitPoint) {
   shown = &machine.screen();
   Nanos wall = now();
   input.set_key_time(machine.now());
-  if (wall - lastPump >= kPumpInterval) {
-    lastPump = wall;
-    if (pump(&machine.keys())) machine.end_program();
+  // Once the window is closed the game stops at a wait point, where a recording can say so.
+  const auto take_events = [&] {
+    if (!atWaitPoint) {
+      pump_all_but_keys();
+      return;
+    }
+    if (pump(game_keys(machine))) machine.end_program();
     if (input.standing()) {
       hold(machine);
       wall = now();
     }
+  };
+  if (atWaitPoint && input.quit()) machine.end_program();
+  if (wall - lastPump >= kPumpInterval) {
+    lastPump = wall;
+    take_events();
   }
-  input.tick(machine.keys(), machine.now());
+  if (atWaitPoint && gameKeys) input.tick(machine.keys(), machine.now());
   const std::optional<Nanos> pause = pacer.pause(machine.now(), wall);
   Nanos ahead = pacer.ahead(machine.now(), wall);
   present_if_due(machine, wall, ahead);
@@ -300,11 +333,7 @@ void SdlBackend::Impl::look(Machine& machine) {
     slept = true;
     wall = now();
     lastPump = wall;
-    if (pump(&machine.keys())) machine.end_program();
-    if (input.standing()) {
-      hold(machine);
-      wall = now();
-    }
+    take_events();
     ahead = pacer.ahead(machine.now(), wall);
     present_if_due(machine, wall, ahead);
   }
@@ -324,9 +353,9 @@ void SdlBackend::Impl::linger(Machine& machine) {
     SDL_Event event;
     const bool got = SDL_WaitEventTimeout(&event, 100) != 0;
     if (got) handle_event(event, nullptr);
-    input.tick_title(presenter.window(), kWindowTitle);
+    input.tick_title(presenter.window(), title.c_str());
     if (input.quit()) return;
-    if (got && SdlInput::ends_linger(event)) return;
+    if (got && gameKeys && SdlInput::ends_linger(event)) return;
     if (picture_waiting(machine, now())) present(machine);
   }
 }
@@ -342,6 +371,23 @@ bool SdlBackend::open() {
 
 void SdlBackend::linger(Machine& machine) {
   impl_->linger(machine);
+}
+
+void SdlBackend::leave_game_keys(const std::string& title) {
+  impl_->gameKeys = false;
+  impl_->title = title;
+  if (impl_->presenter.window()) SDL_SetWindowTitle(impl_->presenter.window(), title.c_str());
+}
+
+void SdlBackend::stay_until_closed(Machine& machine, const std::string& title) {
+  impl_->gameKeys = false;
+  impl_->title = title;
+  if (impl_->presenter.window()) SDL_SetWindowTitle(impl_->presenter.window(), title.c_str());
+  impl_->linger(machine);
+}
+
+bool SdlBackend::closed() const {
+  return impl_->input.quit();
 }
 
 void SdlBackend::set_window_icon(const RgbaImage& icon) {
@@ -380,13 +426,13 @@ void SdlBackend::wait_point(Machine& machine, WaitKind /*kind*/) {
   // The garage polls the keyboard fifty thousand times a second of game time; most of those
   // polls need not even read the clock.
   if (!impl_->pacer.due(machine.now())) return;
-  impl_->look(machine);
+  impl_->look(machine, true);
 }
 
 void SdlBackend::time_passed(Machine& machine) {
   // A long stretch without a wait point: the pacing's sleeps and the pictures as it goes.
   machine.look_at(machine.now() + kProgressStep);
-  impl_->look(machine);
+  impl_->look(machine, false);
 }
 
 void SdlBackend::tone_started(const Tone& tone) {

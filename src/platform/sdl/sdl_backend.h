@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/machine.h"
 #include "platform/rgb_image.h"
@@ -40,6 +41,13 @@ class SdlBackend : public Backend {
   bool open();
   // Keeps the last picture on show until a key is pressed or the window is closed.
   void linger(Machine& machine);
+  // A recording plays: the game's keys come from it, not from the keyboard; the port's own keys
+  // work as ever. The window's title says so.
+  void leave_game_keys(const std::string& title);
+  // Keeps the last picture on show, the title saying `title`, until the window is closed.
+  void stay_until_closed(Machine& machine, const std::string& title);
+  // The player closed the window (or the process was told to stop).
+  bool closed() const;
   // The window's icon, from now or from the opening of the window on.
   void set_window_icon(const RgbaImage& icon);
   // The options as they are now: the window's size (in windowed mode) and whether it is full

@@ -189,7 +189,11 @@ SdlInput::Ask SdlInput::handle_window(const SDL_WindowEvent& event, KeyBuffer* k
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focused_ = false;
       // The keys held go up with the focus.
-      if (keys) typematic_.release_all(*keys);
+      if (keys) {
+        typematic_.release_all(*keys);
+      } else {
+        releaseAll_ = true;
+      }
       return Ask::Nothing;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focused_ = true;

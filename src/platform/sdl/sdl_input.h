@@ -39,7 +39,12 @@ class SdlInput {
   // Keys are stamped with this game time: the wait point's that takes them in.
   void set_key_time(Nanos gameTime) { keyTime_ = gameTime; }
   // The held keys' repeats that are due by game time `gameTime`.
-  void tick(KeyBuffer& keys, Nanos gameTime) { typematic_.tick(keys, gameTime); }
+  // Keys held when the focus went while the game's keys were not taken go up first.
+  void tick(KeyBuffer& keys, Nanos gameTime) {
+    if (releaseAll_) typematic_.release_all(keys);
+    releaseAll_ = false;
+    typematic_.tick(keys, gameTime);
+  }
 
   // One event. Keys for the game go to `keys` (none while it is null); `shown` is the screen
   // F12 takes a picture of, `window` the one whose title says so.
@@ -87,6 +92,7 @@ class SdlInput {
   bool minimized_ = false;
   bool hidden_ = false;
   bool quit_ = false;
+  bool releaseAll_ = false;
 };
 
 }  // namespace kiihdytys::platform

@@ -22,6 +22,9 @@ struct SdlOptions {
   int windowHeight = 0;
   Scale scale = Scale::Sharp;
   bool mute = false;
+  // Every session is recorded in the recordings folder (the port's, not the window's; kept with
+  // the window's settings all the same).
+  bool record = true;
 
   bool operator==(const SdlOptions&) const = default;
 };

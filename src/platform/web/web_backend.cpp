@@ -112,14 +112,23 @@ void WebBackend::stand(Machine& machine) {
   pacer_.start(machine.now(), wall_now());
 }
 
-void WebBackend::look(Machine& machine) {
+void WebBackend::look(Machine& machine, bool atWaitPoint) {
+  // Keys enter the buffer only at wait points: in a long stretch they wait on the page.
+  const auto take = [&] {
+    if (!atWaitPoint) return;
+    if (gameKeys_) {
+      take_keys(machine.keys(), machine.now());
+    } else {
+      drop_keys();
+    }
+  };
   if (web_hidden()) stand(machine);
   const Nanos wall = wall_now();
   switch (idle_.catch_up(pacer_.ahead(machine.now(), wall), wall)) {
     case IdlePause::CatchUp::Polling:
       return;
     case IdlePause::CatchUp::Done:
-      take_keys(machine.keys(), machine.now());
+      take();
       return;
     case IdlePause::CatchUp::None:
     case IdlePause::CatchUp::Stalled:
@@ -141,7 +150,7 @@ void WebBackend::look(Machine& machine) {
   web_sleep(static_cast<int>((*pause + kNanosPerMs / 2) / kNanosPerMs), 0);
   pacer_.resumed(wall_now());
   // Key presses reach the page only while the game is paused.
-  take_keys(machine.keys(), machine.now());
+  take();
 }
 
 Nanos WebBackend::idle_pause(Nanos wall, const Machine& machine) const {
@@ -164,14 +173,14 @@ void WebBackend::wait_point(Machine& machine, WaitKind kind) {
   typematic_.tick(machine.keys(), machine.now());
   machine.look_at(machine.now() + WallPacer::kLongestUnseen);
   if (!pacer_.due(machine.now())) return;
-  look(machine);
+  look(machine, true);
 }
 
 void WebBackend::time_passed(Machine& machine) {
   // A long stretch of the game's work is anything but idle.
   idle_.wait_point(machine.now(), false, machine.picture_version());
   machine.look_at(machine.now() + WallPacer::kProgressStep);
-  look(machine);
+  look(machine, false);
 }
 
 void WebBackend::tone_started(const Tone& tone) {
@@ -187,6 +196,10 @@ void WebBackend::linger() {
   // Keys pressed while the last picture was being drawn were meant for the game.
   web_drop_keys();
   while (!drop_keys()) emscripten_sleep(50);
+}
+
+void WebBackend::leave_game_keys() {
+  gameKeys_ = false;
 }
 
 void WebBackend::show_ended(bool won) {

@@ -32,6 +32,8 @@ class WebBackend : public Backend {
   void linger();
   // Tells the page the game has ended, won or not, instead of leaving a frozen picture.
   void show_ended(bool won);
+  // A recording plays: the page's keys are not the game's.
+  void leave_game_keys();
 
   void wait_point(Machine& machine, WaitKind kind) override;
   void time_passed(Machine& machine) override;
@@ -48,7 +50,7 @@ class WebBackend : public Backend {
   // game is paused here.
   void hand_frame(const Machine& machine);
   // Where the game may hand the page control: at a wait point, or in a long stretch.
-  void look(Machine& machine);
+  void look(Machine& machine, bool atWaitPoint);
   // While the tab is hidden: stands, then starts the reckoning afresh.
   void stand(Machine& machine);
   // How long an idle pause at wall time `wall` may last.
@@ -71,6 +73,7 @@ class WebBackend : public Backend {
   // Whether the page was last told the game reads a line (its name field then takes the
   // keys).
   bool reading_ = false;
+  bool gameKeys_ = true;
 };
 
 }  // namespace kiihdytys::platform

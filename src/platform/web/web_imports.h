@@ -35,6 +35,12 @@ char* web_storage_keys();
 int web_asks_to_continue();
 void web_show_continue(int shown);
 void web_race_underway(int underway);
+// The session's recording: what was recorded since the last call.
+void web_recording_append(const char* text);
+// A recording the page was given to play, as "NAME\nTEXT" (the caller frees it), or null.
+char* web_recording_to_play();
+// The recording has played to its end; fault is empty or what stopped it.
+void web_playback_ended(const char* fault);
 // The game's screen now running, by its id: the page's guide follows it.
 void web_screen(const char* id);
 }

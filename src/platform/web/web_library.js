@@ -118,6 +118,26 @@ mergeInto(LibraryManager.library, {
     Kiihdytys.page.raceUnderway(underway !== 0);
   },
 
+  web_recording_append: function (text) {
+    Kiihdytys.recording.append(UTF8ToString(text));
+  },
+
+  // "NAME\nTEXT" as a string the caller frees, or 0 when the page has none to play.
+  web_recording_to_play__deps: ["malloc"],
+  web_recording_to_play: function () {
+    const r = Kiihdytys.recording.toPlay();
+    if (r === null) return 0;
+    const v = r.name.replace(/\n/g, " ") + "\n" + r.text;
+    const size = lengthBytesUTF8(v) + 1;
+    const p = _malloc(size);
+    stringToUTF8(v, p, size);
+    return p;
+  },
+
+  web_playback_ended: function (fault) {
+    Kiihdytys.recording.playEnded(UTF8ToString(fault));
+  },
+
   // The game's screen now running, by its id: the guide beside the canvas follows it.
   web_screen: function (id) {
     Kiihdytys.guide.screen(UTF8ToString(id));

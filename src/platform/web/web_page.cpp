@@ -53,6 +53,22 @@ void page_race_underway(bool underway) {
   web_race_underway(underway ? 1 : 0);
 }
 
+void page_recording_append(const std::string& text) {
+  web_recording_append(text.c_str());
+}
+
+std::optional<PageRecording> page_recording_to_play() {
+  const auto all = taken(web_recording_to_play());
+  if (!all) return std::nullopt;
+  const std::size_t line = all->find('\n');
+  if (line == std::string::npos) return PageRecording{*all, {}};
+  return PageRecording{all->substr(0, line), all->substr(line + 1)};
+}
+
+void page_playback_ended(const std::string& fault) {
+  web_playback_ended(fault.c_str());
+}
+
 void page_screen(const std::string& id) {
   web_screen(id.c_str());
 }

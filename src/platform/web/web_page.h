@@ -23,4 +23,15 @@ void page_race_underway(bool underway);
 // The game's screen now running, by its id (the page's guide shows that screen's part).
 void page_screen(const std::string& id);
 
+// Hands the page the session's recording as it grows: it keeps it for "Tallenna ajo".
+void page_recording_append(const std::string& text);
+// A recording dropped on the page or picked with its file button, to play: its name and text.
+struct PageRecording {
+  std::string name;
+  std::string text;
+};
+std::optional<PageRecording> page_recording_to_play();
+// The recording has played (fault empty) or stopped at a fault, which the page shows.
+void page_playback_ended(const std::string& fault);
+
 }  // namespace kiihdytys::platform
