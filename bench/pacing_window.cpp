@@ -12,7 +12,9 @@
 // first picture follows the Space that chose the race, how early the finished strip is shown
 // against the game time of its last line, and, when SDL_AUDIODRIVER=disk records the sound to
 // SDL_DISKAUDIOFILE, the longest gap inside the growl and each of its tones' onsets against its
-// game time.
+// game time. While nothing changes (the garage after the name, the short race waiting for the
+// key that starts its lights) it counts the pictures shown a second; then the key, and how soon
+// the first light is shown against its game time.
 #include <SDL.h>
 
 #include <algorithm>
@@ -82,6 +84,7 @@ struct Run {
   // The short race's start. Wall times count from the window's opening; the pacing's anchor
   // says where game time falls on them (wall = game + offset).
   Nanos offset = 0;
+  Nanos lastWall = 0;  // of the last look at the clock
   bool atLadder = false;
   Nanos spaceAt = -1;   // wall time of the Space that chose the race
   Nanos spaceGame = 0;  // game time then
@@ -89,13 +92,31 @@ struct Run {
   Nanos firstStrip = -1;  // wall time the first picture of the strip began
   Framebuffer strip{};
   std::vector<Tone> growl;  // its tones, from the first after the strip
-  Nanos stripShown = -1;    // wall time the finished strip was first shown
-  Nanos worstLag = 0;       // of the pictures shown while the strip is drawn: wall - game
-  Nanos worstLead = 0;      // and the other way round
+
+  // While nothing changes: wall times of the garage after the name and of the lights' wait.
+  Nanos garageFrom = -1;
+  Nanos lightsWaitFrom = -1;
+  Nanos lightsKeyAt = -1;      // wall time of the key that starts the lights
+  Framebuffer waiting{};       // the picture then
+  Nanos firstLightGame = -1;   // game time the first light was drawn
+  Nanos firstLightShown = -1;  // wall time its picture had gone to the window
+  Nanos stopAt = -1;
+  Nanos stripShown = -1;  // wall time the finished strip was first shown
+  Nanos worstLag = 0;     // of the pictures shown while the strip is drawn: wall - game
+  Nanos worstLead = 0;    // and the other way round
   int stripPictures = 0;
 };
 
 constexpr std::size_t kGrowlTones = 15;
+// Nothing changes for this long before the pictures are counted, and then they are counted for
+// kStillCount.
+constexpr Nanos kStillSettle = 1000 * kMs;
+constexpr Nanos kStillCount = 3000 * kMs;
+
+int count_between(const std::vector<Nanos>& times, Nanos from, Nanos to) {
+  return static_cast<int>(
+      std::count_if(times.begin(), times.end(), [&](Nanos t) { return t >= from && t < to; }));
+}
 
 }  // namespace
 
@@ -120,6 +141,9 @@ int main() {
       }
       if (!run.growl.empty() && shown == run.strip) run.stripShown = p.began;
     }
+    if (run.lightsKeyAt >= 0 && run.firstLightShown < 0 && shown != run.waiting) {
+      run.firstLightShown = p.shown;
+    }
     if (run.waitingForPicture && run.machine->screen().pixels() != run.before) {
       run.latenciesMs.push_back(static_cast<double>(p.shown - run.keyAt) / kMs);
       run.waitingForPicture = false;
@@ -128,12 +152,14 @@ int main() {
   sdl.onWaitPoint = [&](const SdlBackend::PaceSample& p) {
     Machine& m = *run.machine;
     run.offset = p.wall - p.game + p.ahead;
+    run.lastWall = p.wall;
     if (p.wall < run.nextKeyAt || run.waitingForPicture) return;
     switch (run.phase) {
       case 0:  // the title: a name and Enter
         push_text("Testi");
         push_key(SDLK_RETURN);
-        run.nextKeyAt = p.wall + 1000 * kMs;
+        run.garageFrom = p.wall + 1000 * kMs;
+        run.nextKeyAt = run.garageFrom + kStillSettle + kStillCount;
         run.phase = 1;
         return;
       default:
@@ -187,6 +213,15 @@ int main() {
       ++run.phase;
       return;
     }
+    if (run.phase == kKeys + 6 && run.lightsWaitFrom >= 0 &&
+        p.wall >= run.lightsWaitFrom + kStillSettle + kStillCount) {
+      // The key that starts the lights.
+      run.waiting = m.screen().pixels();
+      run.lightsKeyAt = p.wall;
+      push_key(SDLK_SPACE);
+      ++run.phase;
+      return;
+    }
   };
 
   // The drive-out's span, from the game's own screen.
@@ -195,6 +230,8 @@ int main() {
     Run& run;
     kiihdytys::career::Session* session = nullptr;
     Watch(SdlBackend& s, Run& r) : sdl(s), run(r) {}
+    // Wall time as the pacing samples count it: from the opening of the window.
+    Nanos wall_since_open() const { return run.lastWall; }
     void wait_point(Machine& m, WaitKind kind) override {
       const auto screen = session->screen;
       if (screen == kiihdytys::career::ScreenId::drive_out && run.driveStart < 0) {
@@ -205,10 +242,17 @@ int main() {
         run.driveEnd = static_cast<Nanos>(run.presents.size());
         run.atLadder = true;
       }
-      if (run.growl.size() == kGrowlTones &&
-          m.now() > run.growl.back().start + run.growl.back().length + 300 * kMs) {
-        throw Stop{};
+      // The race waits for the key that starts the lights: its first look at the keyboard
+      // once the growl is over.
+      if (screen == kiihdytys::career::ScreenId::short_race && run.growl.size() == kGrowlTones &&
+          kind == WaitKind::Poll && run.lightsWaitFrom < 0) {
+        run.lightsWaitFrom = wall_since_open();
       }
+      if (run.lightsKeyAt >= 0 && run.firstLightGame < 0 && m.screen().pixels() != run.waiting) {
+        run.firstLightGame = m.now();
+        run.stopAt = m.now() + 500 * kMs;
+      }
+      if (run.stopAt >= 0 && m.now() > run.stopAt) throw Stop{};
       sdl.wait_point(m, kind);
     }
     void time_passed(Machine& m) override { sdl.time_passed(m); }
@@ -260,6 +304,31 @@ int main() {
       "  pictures shown: %zu in all, %ld during the drive-out (171 steps); shortest gap "
       "%.2f ms, one refresh is %.2f ms: %s\n",
       run.presents.size(), driveFrames, shortestMs, frameMs, spaced ? "ok" : "OUT");
+
+  // Pictures while nothing changes, and the first light.
+  const double stillSeconds = static_cast<double>(kStillCount) / 1e9;
+  const Nanos garageCount = run.garageFrom + kStillSettle;
+  const Nanos lightsCount = run.lightsWaitFrom + kStillSettle;
+  const double garageRate =
+      count_between(run.presents, garageCount, garageCount + kStillCount) / stillSeconds;
+  const double lightsRate =
+      run.lightsWaitFrom < 0
+          ? -1
+          : count_between(run.presents, lightsCount, lightsCount + kStillCount) / stillSeconds;
+  const bool still = run.lightsWaitFrom >= 0 && garageRate <= 1 && lightsRate <= 1;
+  std::printf(
+      "  pictures a second while nothing changes: %.2f in the garage, %.2f waiting for the "
+      "lights (target at most 1): %s\n",
+      garageRate, lightsRate, still ? "ok" : "OUT");
+  const bool lit = run.firstLightGame >= 0 && run.firstLightShown >= 0;
+  const double lightLate =
+      lit ? static_cast<double>(run.firstLightShown - (run.firstLightGame + run.offset)) / kMs : -1;
+  const bool onTime = lit && lightLate <= 5;
+  std::printf(
+      "  the first light: shown %.1f ms after the key, %.1f ms after its game time (target at "
+      "most 5): %s\n",
+      lit ? static_cast<double>(run.firstLightShown - run.lightsKeyAt) / kMs : -1.0, lightLate,
+      onTime ? "ok" : "OUT");
 
   // The strip of the short race, painted in as the game draws it.
   const auto ms = [](Nanos t) { return static_cast<double>(t) / kMs; };
@@ -329,5 +398,5 @@ int main() {
         errors.c_str(), worstError, sounded ? "ok" : "OUT", ms(SdlBackend::kToneHeadroom),
         slow * 100);
   }
-  return quick && spaced && painted && sounded ? 0 : 1;
+  return quick && spaced && painted && sounded && still && onTime ? 0 : 1;
 }

@@ -5,8 +5,9 @@
 # the pictures shown and the latency from a key to the picture that shows it, the short race's
 # strip painted in and its engines' growl recorded by SDL's disk audio driver, and the processor
 # use and peak memory of the real game idling in the garage for 10 s, then standing paused for
-# 10 s without the keyboard focus. Exits 1 when a measure misses its target. The headless half
-# is also the test suite's `pacing` test; the window's half needs a display and the wall clock.
+# 10 s without the keyboard focus; last, the window's costs beside a bare SDL program
+# (scripts/window_costs.sh). Exits 1 when a measure misses its target. The headless half is
+# also the test suite's `pacing` test; the window's half needs a display and the wall clock.
 #
 #   scripts/pacing.sh [--tallies]
 #
@@ -125,4 +126,9 @@ awk -v t="$((after - before))" -v hz="$hz" -v ns="$elapsed_ns" -v paused="$pause
          cpu < 0.5 && titled ? "ok" : "OUT";
   exit (cpu < 0.5 && titled) ? 0 : 1
 }' || status=1
+
+echo
+cleanup
+trap - EXIT
+"$ROOT/scripts/window_costs.sh" || status=1
 exit $status

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/convert.h"
 #include "platform/cp437.h"
@@ -116,6 +117,31 @@ TEST(TextGrid, PrintsCellsInTheCurrentColourOverBlack) {
   b.m.locate(2, 3);
   b.m.print_text(" ", false);
   EXPECT_EQ(b.screen().pixel(16, 8), 0);
+}
+
+// The short race reprints the rival's name over itself until a key comes: no new picture.
+TEST(TextGrid, TextPrintedOverItselfChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* second;
+    int color;
+    bool changes;
+  };
+  for (const Case& c :
+       {Case{"the same text", "Seiko", 14, false}, Case{"another letter", "Seika", 14, true},
+        Case{"another colour", "Seiko", 12, true},
+        Case{"a blank over a letter", "Seik ", 14, true}}) {
+    Bare b;
+    b.m.set_color(14);
+    b.m.locate(3, 27);
+    b.m.print_text("Seiko", false);
+    const auto before = b.screen().version();
+    b.m.set_color(c.color);
+    b.m.locate(3, 27);
+    b.m.print_text(c.second, false);
+    EXPECT_EQ(b.screen().version() != before, c.changes) << c.what;
+    EXPECT_EQ(b.screen().column(), 27 + static_cast<int>(std::string(c.second).size())) << c.what;
+  }
 }
 
 TEST(TextGrid, WrapsPastColumnEightyAndEndsLines) {

@@ -1,6 +1,8 @@
 #include "platform/frame_convert.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/palette.h"
 
@@ -18,15 +20,40 @@ PixelLut make_pixel_lut(PixelLayout layout) {
   return lut;
 }
 
-void convert_frame(const Framebuffer& frame, const PixelLut& palette, void* pixels,
-                   int pitchBytes) {
+RowSpan span_union(RowSpan a, RowSpan b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.first, b.first), std::max(a.end, b.end)};
+}
+
+RowSpan changed_rows(const Framebuffer& a, const Framebuffer& b) {
+  const auto row_differs = [&](int y) {
+    const auto at = static_cast<std::size_t>(y) * kScreenWidth;
+    return std::memcmp(a.data() + at, b.data() + at, kScreenWidth) != 0;
+  };
+  int first = 0;
+  while (first < kScreenHeight && !row_differs(first)) ++first;
+  if (first == kScreenHeight) return {};
+  int end = kScreenHeight;
+  while (end > first + 1 && !row_differs(end - 1)) --end;
+  return {first, end};
+}
+
+void convert_frame(const Framebuffer& frame, const PixelLut& lut, void* pixels, int pitchBytes) {
+  convert_rows(frame, kAllRows, lut, pixels, pitchBytes);
+}
+
+void convert_rows(const Framebuffer& frame, RowSpan rows, const PixelLut& palette, void* pixels,
+                  int pitchBytes) {
   // A copy of the table the stores cannot alias, and four loads before four stores: about
   // twice as fast as the plain loop.
   const PixelLut lut = palette;
   auto* base = static_cast<unsigned char*>(pixels);
-  const std::uint8_t* src = frame.data();
+  rows.first = std::max(rows.first, 0);
+  rows.end = std::min(rows.end, kScreenHeight);
+  const std::uint8_t* src = frame.data() + static_cast<std::ptrdiff_t>(rows.first) * kScreenWidth;
   static_assert(kScreenWidth % 4 == 0);
-  for (int y = 0; y < kScreenHeight; ++y) {
+  for (int y = rows.first; y < rows.end; ++y) {
     auto* row =
         reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitchBytes);
     for (int x = 0; x < kScreenWidth; x += 4) {

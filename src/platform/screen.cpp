@@ -49,26 +49,35 @@ constexpr std::array<std::uint64_t, 256> kRowMasks = [] {
   return masks;
 }();
 
-void Screen::draw_glyph(int row, int column, const Glyph& glyph) {
+bool Screen::draw_glyph(int row, int column, const Glyph& glyph) {
   // Cells always lie whole on the screen: locate and the line ends keep the cursor inside.
   const std::uint64_t fg = static_cast<std::uint64_t>(color_);
   std::uint8_t* cell = &pixels_[static_cast<size_t>((row - 1) * kCellSize * kScreenWidth +
                                                     (column - 1) * kCellSize)];
+  bool changed = false;
   for (std::uint8_t bits : glyph) {
     const std::uint64_t word = kRowMasks[bits] * fg;
-    std::memcpy(cell, &word, sizeof word);
+    std::uint64_t old = 0;
+    std::memcpy(&old, cell, sizeof old);
+    if (old != word) {
+      std::memcpy(cell, &word, sizeof word);
+      changed = true;
+    }
     cell += kScreenWidth;
   }
+  return changed;
 }
 
 int Screen::print(std::string_view text) {
   const auto& font = font8x8();
+  // A text printed over itself changes nothing, and the picture stays as it was.
+  bool changed = false;
   for (char ch : text) {
     if (column_ > kTextColumns) new_line();
-    draw_glyph(row_, column_, font[static_cast<unsigned char>(ch)]);
+    changed |= draw_glyph(row_, column_, font[static_cast<unsigned char>(ch)]);
     ++column_;
   }
-  if (!text.empty()) ++version_;
+  if (changed) ++version_;
   return static_cast<int>(text.size());
 }
 

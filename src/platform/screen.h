@@ -49,7 +49,8 @@ class Screen {
   std::uint8_t pixel(int x, int y) const;
   const Framebuffer& pixels() const { return pixels_; }
   Framebuffer& pixels() { return pixels_; }
-  // Bumped by every change, so a backend can tell whether a frame needs showing.
+  // Bumped by every change, so a backend can tell whether a frame needs showing. A text
+  // printed over the same text in the same colour is no change.
   std::uint64_t version() const { return version_; }
   int scrolls() const { return scrolls_; }
 
@@ -79,7 +80,8 @@ class Screen {
   // Clipped runs of the current colour; each returns the pixels it set.
   int hspan(int y, int x1, int x2);
   int vspan(int x, int y1, int y2);
-  void draw_glyph(int row, int column, const std::array<std::uint8_t, 8>& glyph);
+  // Whether the cell's pixels changed.
+  bool draw_glyph(int row, int column, const std::array<std::uint8_t, 8>& glyph);
   void scroll();
 
   Framebuffer pixels_{};

@@ -8,7 +8,8 @@
 // - Every wait point of a 20-second sequence (title, name, garage, dealership, a purchase, the
 //   drive-out, the ladder and a short race) is within 5 ms of game time, and the whole
 //   sequence drifts by less than 0.5 %. The first 250 ms of game time are left out: the window
-//   and the renderer are still settling there.
+//   and the renderer are still settling there. So are the wait points of the idle game polling
+//   its way back to the wall clock after a rest, which it must have taken in the idle garage.
 // - A run on a machine starved of processor time can miss through no fault of the pacing. A
 //   run that misses is tried once more, and in that second run a wait point within 20 ms after
 //   this thread waited more than 1 ms for a processor (the kernel's schedstat) is left out;
@@ -189,6 +190,7 @@ struct Fidelity {
   double drift = 0;          // wall time over game time, less 1, over the whole sequence
   long waitPoints = 0;
   long slept = 0;
+  long catchingUp = 0;     // wait points of the game catching up after a rest
   long starved = 0;        // wait points just after a starvation
   long starvedMisses = 0;  // those of them beyond kMostError
   std::uint64_t presents = 0;
@@ -223,6 +225,12 @@ Fidelity measure() {
         queueAt = wall;
       }
       if (game < kSettling) return;
+      // Back from a rest of the idle game, it polls its way to the wall clock, as fast as it
+      // can, before it takes a key: behind on purpose, for a moment.
+      if (sdl.catching_up()) {
+        ++f.catchingUp;
+        return;
+      }
       ++f.waitPoints;
       const Nanos error = std::abs(wall - game);
       if (error > f.worstError) {
@@ -253,16 +261,17 @@ Fidelity measure() {
 }
 
 std::string describe(const Fidelity& f) {
-  char text[400];
+  char text[480];
   std::snprintf(text, sizeof text,
                 "worst error %.3f ms at %.3f s of game time (%.3f ms leaving out the %ld wait "
                 "points just after a starvation, %ld of them misses), drift %+.4f %%, %ld wait "
-                "points (%ld slept), %llu pictures shown, %d restarts after a stall",
+                "points (%ld slept, %ld catching up after a rest), %llu pictures shown, %d "
+                "restarts after a stall",
                 static_cast<double>(f.worstError) / kNanosPerMs,
                 static_cast<double>(f.worstAt) / kNanosPerSecond,
                 static_cast<double>(f.worstUnstarved) / kNanosPerMs, f.starved, f.starvedMisses,
-                f.drift * 100, f.waitPoints, f.slept, static_cast<unsigned long long>(f.presents),
-                f.restarts);
+                f.drift * 100, f.waitPoints, f.slept, f.catchingUp,
+                static_cast<unsigned long long>(f.presents), f.restarts);
   return text;
 }
 
@@ -287,6 +296,7 @@ TEST_F(RealTime, TheWallClockFollowsGameTime) {
   EXPECT_LT(std::abs(f.drift), kMostDrift) << describe(f);
   EXPECT_EQ(f.restarts, 0) << describe(f);
   EXPECT_GT(f.slept, 0) << "the game is far ahead of any processor; it must have slept";
+  EXPECT_GT(f.catchingUp, 0) << "the garage left idle for a second rests";
 }
 
 // Slow pictures (40 ms each) and one stall of 1.2 s: the game falls behind, shows fewer

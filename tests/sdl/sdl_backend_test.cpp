@@ -230,9 +230,10 @@ TEST_F(SdlBackendTest, EachKeyReachesTheBufferAsAPcSendsIt) {
       push_text("x");
       push_key_event(SDLK_x, false);
     }
-    // Long enough for the window's events to be looked at, far too short for a repeat.
+    // Long enough for the window's events to be looked at, also after a rest of the idle
+    // game (which first polls its way back to the wall clock), far too short for a repeat.
     Text got;
-    const Nanos until = machine.now() + 30 * kNanosPerMs;
+    const Nanos until = machine.now() + 250 * kNanosPerMs;
     while (machine.now() < until) got += machine.poll_key();
     EXPECT_EQ(got, c.game) << c.what;
   }
@@ -471,7 +472,11 @@ TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
     const char* driver;
     bool device;
   };
-  for (const Case& c : {Case{"kiihdytys_no_audio", false}, Case{"dummy", true}}) {
+  // No driver at all; a driver that starts but opens no device (the disk driver with nowhere to
+  // write, as ALSA without a sound card); a device.
+  ::setenv("SDL_DISKAUDIOFILE", "/nonexistent/kiihdytys/sound.raw", 1);
+  for (const Case& c :
+       {Case{"kiihdytys_no_audio", false}, Case{"disk", false}, Case{"dummy", true}}) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", c.driver, 1);
     SdlBackend sdl;
@@ -479,6 +484,8 @@ TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
     // Game time 0 is the moment the window opened.
     const auto start = Clock::now();
     EXPECT_EQ(SDL_GetCurrentAudioDriver() != nullptr, c.device) << c.driver;
+    // Without a device nothing of the sound stays up to look for one.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, c.device) << c.driver;
     Machine machine(sdl);
     // Twelve tones of a tick each, waiting for each other: 0.66 s of game time.
     for (int i = 0; i < 12; ++i) machine.play_tone(440 + 20 * i, 1);
@@ -487,6 +494,7 @@ TEST(SdlBackendSound, WithoutASoundDeviceTheGamePlaysSilentlyAtItsOwnPace) {
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_NEAR(wall, game, 0.15) << c.driver << ": the pace is the game's clock's";
   }
+  ::unsetenv("SDL_DISKAUDIOFILE");
 }
 
 // A wall clock that stands still except where the backend sleeps (or the test moves it).
@@ -601,7 +609,10 @@ TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
   machine.busy_wait(0);
   const Nanos from = machine.now();
   machine.set_color(2);
-  machine.flood_fill(10, 10);                                     // 1.57 s
+  machine.flood_fill(10, 10);  // 1.57 s
+  // Lines of another colour, so that each changes the picture: one that changes nothing is
+  // not shown again.
+  machine.set_color(4);
   for (int y = 0; y < 200; ++y) machine.draw_line(0, y, 639, y);  // 1.23 ms a line
   const Nanos to = machine.now();
   machine.busy_wait(0);
@@ -633,7 +644,10 @@ TEST_F(SdlBackendClock, ALongStretchIsShownAsItGoesAndAShortOneWhole) {
   // Now 60 ms of lines and a wait point: nothing in between is shown.
   shown.clear();
   const Nanos shortFrom = machine.now();
-  for (int i = 0; i < 50; ++i) machine.draw_line(0, 100, 639, 100);
+  for (int i = 0; i < 50; ++i) {
+    machine.set_color(1 + i % 2);
+    machine.draw_line(0, 100, 639, 100);
+  }
   const Nanos shortTo = machine.now();
   machine.busy_wait(0);
   for (const Shown& s : shown) {
@@ -669,6 +683,71 @@ TEST_F(SdlBackendClock, KeysAndACloseInALongStretchWaitForTheNextWaitPoint) {
   EXPECT_FALSE(machine.ended());
   EXPECT_THROW(machine.busy_wait(0), ProgramEnded);
   EXPECT_TRUE(machine.keys().empty());
+}
+
+// The short race's wait for the lights prints the rival's name over itself until a key comes:
+// the window is shown that picture once, and again only when a pixel changes.
+TEST_F(SdlBackendClock, OnlyAChangedPictureIsShown) {
+  TestClock clock;
+  SdlBackend sdl;
+  clock.attach(sdl);
+  ASSERT_TRUE(sdl.open());
+  Machine machine(sdl);
+  const auto wait_for_lights = [&](Nanos length) {
+    const Nanos until = machine.now() + length;
+    while (machine.now() < until) {
+      machine.locate(3, 27);
+      machine.print_text(" Seiko", true);
+      machine.poll_key();
+    }
+  };
+  machine.set_color(12);
+  wait_for_lights(500 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), 1u);
+  wait_for_lights(500 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), 1u) << "the same picture again";
+  machine.plot_point(5, 190);
+  wait_for_lights(100 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), 2u) << "one pixel changed";
+  // A line over itself in its own colour changes nothing either.
+  machine.draw_line(0, 190, 4, 190);
+  wait_for_lights(100 * kNanosPerMs);
+  const std::uint64_t shown = sdl.presents();
+  machine.draw_line(0, 190, 4, 190);
+  wait_for_lights(100 * kNanosPerMs);
+  EXPECT_EQ(sdl.presents(), shown);
+}
+
+// The garage waiting for a key, the picture as it is: the backend rests in long waits instead
+// of waking every few milliseconds, and a key still reaches the game at the game time of the
+// wall time it came, after the game has polled its way back to the wall clock.
+TEST_F(SdlBackendClock, AnIdleGameRestsAndAKeyComesOnTime) {
+  TestClock clock;
+  SdlBackend sdl;
+  clock.attach(sdl);
+  int sleeps = 0;
+  sdl.sleepFor = [&](Nanos d) {
+    clock.now += d;
+    ++sleeps;
+  };
+  ASSERT_TRUE(sdl.open());
+  const Nanos opened = clock.now;
+  Machine machine(sdl);
+  machine.print_text("Autotalli", true);
+  // Settled first: the picture shown, the game idle.
+  while (machine.now() < 500 * kNanosPerMs) machine.poll_key();
+  const int before = sleeps;
+  while (machine.now() < 2500 * kNanosPerMs) machine.poll_key();
+  EXPECT_LE(sleeps - before, 2 * 12) << "two seconds idle";
+  EXPECT_GT(sdl.presents(), 0u);
+  // The key comes at the wall time of now; the game takes it when its clock gets there.
+  push_key(SDLK_DOWN);
+  const Nanos keyWall = clock.now - opened;
+  Text key;
+  while (key.empty() && machine.now() < 4 * kNanosPerSecond) key = machine.poll_key();
+  EXPECT_EQ(key, kKeyDown);
+  EXPECT_GE(machine.now(), keyWall - WallPacer::kSlack);
+  EXPECT_LE(machine.now(), keyWall + 5 * kNanosPerMs);
 }
 
 }  // namespace

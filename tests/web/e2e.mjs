@@ -14,8 +14,9 @@
 // the network cut, a reload that plays from the service worker's copy. A session through a
 // purchase and a short race is downloaded with "Tallenna ajo"; the replay tool named by
 // KIIHDYTYS_REPLAY plays it to the page's picture and kept career, and dropped on a fresh page it
-// plays to the same picture (a bad one is named in one line). With --measure it also
-// reports the renderer's processor use while the game idles in the garage. Exit status 0 when every check passed, 1 when one failed.
+// plays to the same picture (a bad one is named in one line). With --measure it also reports the
+// renderer's processor use while the game idles in the garage, beside an empty page in the same
+// browser. Exit status 0 when every check passed, 1 when one failed.
 // Screenshots and the pictures sampled from them stay in ./web_test.
 
 import { execFileSync } from "node:child_process";
@@ -292,6 +293,8 @@ async function main() {
     viewport: { width: 1280, height: 988 },
     deviceScaleFactor: 1,
   });
+  // The renderer's share of a core while the game idles in the garage (with --measure).
+  let gameIdleShare = null;
   try {
     const page = context.pages()[0] ?? (await context.newPage());
     const problems = [];
@@ -461,8 +464,9 @@ async function main() {
       const statsAfter = await stats();
       const pauses = (statsAfter.pauses - statsBefore.pauses) / seconds;
       const runMs = (statsAfter.runMs - statsBefore.runMs) / seconds;
+      gameIdleShare = used / seconds;
       console.log(
-        `measure: the renderer used ${((100 * used) / seconds).toFixed(1)} % of a core` +
+        `measure: the renderer used ${((100 * used) / seconds).toFixed(2)} % of a core` +
           ` idling in the garage for ${seconds.toFixed(1)} s: ${pauses.toFixed(0)} pauses a` +
           ` second, the game running ${((100 * runMs) / 1000).toFixed(2)} % of the time`,
       );
@@ -556,6 +560,26 @@ async function main() {
     if (finnish) await finnish.close();
 
     await recordedSession(context, url);
+    if (measure && gameIdleShare !== null) {
+      // The same browser with nothing but an empty page open, for the idle garage to be set
+      // beside.
+      const empty = await context.newPage();
+      await empty.goto("about:blank");
+      for (const other of context.pages()) if (other !== empty) await other.close();
+      await empty.waitForTimeout(1000);
+      const marks = ["--type=renderer", profile];
+      const before = cpuSeconds(marks);
+      const start = process.hrtime.bigint();
+      await empty.waitForTimeout(10000);
+      const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+      const emptyShare = (cpuSeconds(marks) - before) / seconds;
+      const ratio = emptyShare > 0 ? gameIdleShare / emptyShare : Infinity;
+      console.log(
+        `measure: an empty page's renderer used ${(100 * emptyShare).toFixed(2)} % of a core;` +
+          ` the idle garage ${ratio.toFixed(1)} times that (target at most 1.5):` +
+          ` ${ratio <= 1.5 ? "ok" : "OUT"}`,
+      );
+    }
 
     if (problems.length === 0) {
       ok("no errors on the page");

@@ -172,6 +172,21 @@ export function cpuSeconds(marks) {
     try {
       const cmdline = readFileSync(`/proc/${pid}/cmdline`, "utf8");
       if (!marks.every((m) => cmdline.includes(m))) continue;
+      // Each thread's time on a processor in nanoseconds, where the kernel keeps it; else the
+      // process's in clock ticks.
+      let threads = 0;
+      try {
+        for (const task of readdirSync(`/proc/${pid}/task`)) {
+          const schedstat = readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8");
+          threads += Number(schedstat.split(" ")[0]);
+        }
+      } catch {
+        threads = 0;
+      }
+      if (threads > 0) {
+        total += threads / 1e9;
+        continue;
+      }
       const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       total += (Number(fields[11]) + Number(fields[12])) / tick;

@@ -18,8 +18,10 @@
 #   sponsors' refusal, the dealership and the appearance shop; the tones found in the recording
 #   are the tone log of the same keys, in order and at their frequencies.
 #
-# Each case runs on an Xvfb of its own, all at once. Work files stay in ./devices_test, a folder
-# a case. Exit status 77 (skipped) when Xvfb or xdotool is missing.
+# Each case runs on an Xvfb of its own, all at once, once that display answers. Work files stay
+# in ./devices_test, a folder a case. A case that cannot get a display answering says so and is
+# not counted as failed; exit status 77 (skipped) when no case could, or when Xvfb or xdotool is
+# missing.
 
 set -u
 
@@ -52,7 +54,7 @@ tone_ms() {
 send() {
   local line=$1
   case "$line" in
-    "type "*) xdotool type --delay 60 "${line#type }" ;;
+    "type "*) xdo type --delay 60 "${line#type }" ;;
     "wait "*) sleep "$(awk -v ms="${line#wait }" 'BEGIN { print ms / 1000 }')" ;;
     "key "*)
       local rest=${line#key } name times=1
@@ -66,23 +68,27 @@ send() {
       esac
       local keys=()
       for _ in $(seq "$times"); do keys+=("$name"); done
-      xdotool key --delay 60 "${keys[@]}"
+      xdo key --delay 60 "${keys[@]}"
       ;;
   esac
 }
 
 start_game() {
+  # The display answers before the game is started on it.
+  display_answers || no_display "$DISPLAY before the game started"
   SDL_VIDEODRIVER=x11 "$@" "$game" >game.out 2>game.err </dev/null &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --pid "$game_pid" --name '^kiihdytys$' | head -n 1)
   if [ -z "$window" ]; then
+    # A display that went away under the game is not the game's fault.
+    display_answers 2 || no_display "$DISPLAY, gone while the game opened its window"
     fail "no window named kiihdytys appeared"
     sed 's/^/  game stderr: /' game.err
     return 1
   fi
   # With no window manager the keyboard goes where the pointer is; focus the window as well.
-  xdotool mousemove --window "$window" 10 10
-  xdotool windowfocus --sync "$window"
+  xdo mousemove --window "$window" 10 10
+  xdo windowfocus --sync "$window"
   sleep 0.3
 }
 
@@ -248,17 +254,28 @@ for c in "${cases[@]}"; do
   (
     cd "$c" || exit 2
     trap cleanup EXIT
-    start_xvfb >/dev/null || exit 1
+    if ! start_xvfb >/dev/null; then no_display "${c#close_}: no Xvfb started"; fi
     "$c"
     exit "$failures"
   ) >"$c/log.txt" 2>&1 &
   pids+=($!)
 done
+not_run=0
 for i in "${!cases[@]}"; do
   wait "${pids[$i]}"
-  failures=$((failures + $?))
+  status=$?
+  if [ "$status" -eq "$kNoDisplay" ]; then
+    not_run=$((not_run + 1))
+  else
+    failures=$((failures + status))
+  fi
   cat "${cases[$i]}/log.txt"
 done
+if [ "$not_run" -eq "${#cases[@]}" ]; then
+  echo "SKIP: no case could get a display that answered"
+  exit 77
+fi
+if [ "$not_run" -gt 0 ]; then echo "$not_run case(s) not run: no display answered"; fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; files in $work"

@@ -69,7 +69,8 @@ start_xvfb() {
     [ "$n" = "$avoid" ] && continue
     Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 50); do
+    # A busy machine may take a while to bring the server up: up to 20 s.
+    for _ in $(seq 200); do
       if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
       if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
         DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
@@ -86,6 +87,46 @@ start_xvfb() {
   done
   fail "no Xvfb could be started on displays :50..:69"
   return 1
+}
+
+# display_answers [SECONDS]: whether the X server on $DISPLAY takes a connection and answers,
+# trying for up to SECONDS (10 by default): a case checks it before it uses the display.
+display_answers() {
+  local tries=$((${1:-10} * 10))
+  for _ in $(seq "$tries"); do
+    if xdotool getdisplaygeometry >/dev/null 2>&1; then return 0; fi
+    if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then return 1; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# xdo ARGS...: xdotool, tried again (up to five times) when it could not connect to the
+# display at all, which a loaded X server can refuse for a moment; nothing has been done then,
+# so trying again sends no key twice. Any other failure is xdotool's own.
+xdo() {
+  local err status
+  for _ in 1 2 3 4 5; do
+    err=$(mktemp)
+    xdotool "$@" 2>"$err"
+    status=$?
+    if [ "$status" -eq 0 ] || ! grep -qE "Failed creating new xdo instance|Can't open display" "$err"; then
+      cat "$err" >&2
+      rm -f "$err"
+      return "$status"
+    fi
+    rm -f "$err"
+    sleep 0.5
+  done
+  return "$status"
+}
+
+# A case that could not get a display answering says so and ends with this status, which is
+# not a failed check.
+kNoDisplay=75
+no_display() {
+  echo "NOT RUN: $*: no display answered"
+  exit "$kNoDisplay"
 }
 
 exited() {

@@ -16,10 +16,15 @@ Kiihdytys.screen = (function () {
   let screenContext = null;
   // The picture waiting to go up: its pixels (640x200, four bytes a pixel) in the game's memory.
   let pixels = null;
+  // The rows of it that changed since the last picture went up.
+  let firstRow = 0;
+  let endRow = kHeight;
   let due = false;
   let lastPut = -1e9;
 
-  function enlarge() {
+  // The enlargement of the screen's rows from..to-1 (all of them when the canvas's size
+  // changes): whole numbers across and down, so each row is a band of its own.
+  function enlarge(from = 0, to = kHeight) {
     const box = canvas.getBoundingClientRect();
     const dpr = window.devicePixelRatio || 1;
     const width = kWidth * Math.max(1, Math.ceil((box.width * dpr) / kWidth));
@@ -27,20 +32,26 @@ Kiihdytys.screen = (function () {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      from = 0;
+      to = kHeight;
     }
     context.imageSmoothingEnabled = false;
-    context.drawImage(screen, 0, 0, width, height);
+    const down = height / kHeight;
+    context.drawImage(screen, 0, from, kWidth, to - from, 0, from * down, width, (to - from) * down);
   }
 
   function put() {
     due = false;
     const image = new ImageData(pixels(), kWidth, kHeight);
+    const rows = endRow - firstRow;
     if (sharp) {
-      screenContext.putImageData(image, 0, 0);
-      enlarge();
+      screenContext.putImageData(image, 0, 0, 0, firstRow, kWidth, rows);
+      enlarge(firstRow, endRow);
     } else {
-      context.putImageData(image, 0, 0);
+      context.putImageData(image, 0, 0, 0, firstRow, kWidth, rows);
     }
+    firstRow = kHeight;
+    endRow = 0;
     lastPut = performance.now();
     k.stats.pictures++;
     k.stats.lastPictureMs = lastPut;
@@ -60,16 +71,19 @@ Kiihdytys.screen = (function () {
     screenContext = screen.getContext("2d", { alpha: false });
     if (sharp) {
       canvas.style.imageRendering = "auto";
-      // The box changes with the window, the orientation and the controls shown or not.
-      new ResizeObserver(enlarge).observe(canvas);
+      // The box changes with the window, the orientation and the controls shown or not; the
+      // whole picture is enlarged again.
+      new ResizeObserver(() => enlarge()).observe(canvas);
     }
   }
 
   // A picture to show, read through `view` (a function giving its bytes, as the game's memory
-  // may move): at once when the last one went up a display refresh ago or more (a game behind
+  // may move), of which the rows first..end-1 changed: at once when the last one went up a display refresh ago or more (a game behind
   // the clock hands few), else at the next refresh.
-  function frame(view) {
+  function frame(view, first = 0, end = kHeight) {
     pixels = view;
+    firstRow = Math.min(firstRow, first);
+    endRow = Math.max(endRow, end);
     if (performance.now() - lastPut >= 15) {
       put();
     } else if (!due) {

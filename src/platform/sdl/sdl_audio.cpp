@@ -24,7 +24,11 @@ bool SdlAudio::open() {
   // No changes allowed: SDL converts to whatever the device wants, so the synth always sees
   // 48 kHz mono.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    // Without a device the subsystem goes too: its driver would go on looking for one.
+    close();
+    return false;
+  }
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/caret.h"
 #include "platform/cp437.h"
 #include "platform/fill_in.h"
+#include "platform/idle_pause.h"
 #include "platform/notice.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_audio.h"
@@ -106,6 +107,9 @@ struct SdlBackend::Impl {
     return presenter.dirty() || presenter.differs(picture(machine, wall).key);
   }
   void present_if_due(const Machine& machine, Nanos wall, Nanos ahead);
+  // Rests while the game is idle, until an event or the next thing due; the game then catches
+  // up with the wall clock, polling. False when the game is not idle.
+  bool rest(Machine& machine, Nanos wall);
   void present(const Machine& machine);
   void report(const Machine& machine, Nanos wall, Nanos ahead, bool slept);
 
@@ -122,6 +126,11 @@ struct SdlBackend::Impl {
 
   // The machine's clock starts at zero when the window opens.
   WallPacer pacer;
+  // While the game only polls the keyboard, the picture as it is, the backend rests.
+  IdlePause idle;
+  // The event that ended a rest, first in line at the next look.
+  std::optional<SDL_Event> woken;
+  bool catchingUp = false;
   Nanos lastPump = 0;
   Nanos opened = 0;
   Nanos lastPresent = 0;
@@ -212,6 +221,11 @@ void SdlBackend::Impl::handle_event(const SDL_Event& event, KeyBuffer* keys) {
 }
 
 bool SdlBackend::Impl::pump(KeyBuffer* keys) {
+  if (woken) {
+    const SDL_Event first = *woken;
+    woken.reset();
+    handle_event(first, keys);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event, keys);
   input.tick_title(presenter.window(), input.standing() ? pausedTitle.c_str() : title.c_str());
@@ -236,8 +250,12 @@ bool SdlBackend::Impl::pump_all_but_keys() {
 
 void SdlBackend::Impl::present(const Machine& machine) {
   // Pictures are begun a whole refresh apart, however long each takes to reach the window.
-  lastPresent = now();
-  if (!presenter.present(picture(machine, lastPresent))) return;
+  const Nanos began = now();
+  const SdlPresenter::Shown result = presenter.present(picture(machine, began));
+  // A picture that looks as the one on show is no picture: the next may go at once.
+  if (result == SdlPresenter::Shown::Same) return;
+  lastPresent = began;
+  if (result == SdlPresenter::Shown::Failed) return;
   ++presents;
   if (self.onPresent) {
     self.onPresent(
@@ -293,10 +311,55 @@ void SdlBackend::Impl::hold(Machine& machine) {
   if (machine.now() < toneEnd) play({machine.now(), lastTone.freqHz, toneEnd - machine.now()});
 }
 
+bool SdlBackend::Impl::rest(Machine& machine, Nanos wall) {
+  // A held key's repeats come on time, and a key in the buffer is the game's to take.
+  if (!machine.keys().empty() || !idle.idle(machine.now()) || input.repeating()) return false;
+  // An event that came meanwhile is looked at first.
+  if (woken || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+  Nanos length = IdlePause::kPause;
+  // The name line's cursor still blinks on time, and a picture waiting goes at its refresh.
+  if (machine.line_input()) {
+    const Nanos since = wall - opened;
+    length = std::min(length, (since / kCaretBlink + 1) * kCaretBlink - since + kNanosPerMs);
+  }
+  if (picture_waiting(machine, wall)) {
+    length = std::min(length, lastPresent + presenter.frame_interval() - wall);
+  }
+  if (length <= 0) return false;
+  if (self.sleepFor) {
+    self.sleepFor(length);
+  } else {
+    // Any event wakes it: a key, a pad, the window. The event waits for the next look.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((length + kNanosPerMs - 1) / kNanosPerMs))) {
+      woken = event;
+    }
+  }
+  wall = now();
+  // The keyboard loop then polls its way on to the wall clock as fast as it can, as it would
+  // have polled while the backend rested, and so draws the same random numbers; only then does
+  // it get the keys.
+  idle.paused(wall);
+  catchingUp = true;
+  pacer.resumed(wall);
+  return true;
+}
+
 void SdlBackend::Impl::look(Machine& machine, bool atWaitPoint) {
   shown = &machine.screen();
   Nanos wall = now();
   input.set_key_time(machine.now());
+  // Back from a rest, the game polls its way to the wall clock before it is given any key.
+  catchingUp = false;
+  switch (idle.catch_up(pacer.ahead(machine.now(), wall), wall)) {
+    case IdlePause::CatchUp::Polling:
+      catchingUp = true;
+      return;
+    case IdlePause::CatchUp::None:
+    case IdlePause::CatchUp::Done:
+    case IdlePause::CatchUp::Stalled:
+      break;
+  }
   // Once the window is closed the game stops at a wait point, where a recording can say so.
   const auto take_events = [&] {
     if (!atWaitPoint) {
@@ -322,6 +385,9 @@ void SdlBackend::Impl::look(Machine& machine, bool atWaitPoint) {
     report(machine, wall, ahead, false);
     return;
   }
+  // Its next look, once it has caught up, compares the clocks. A recording being played keeps
+  // the wall clock's pace instead, its keys due at their game times.
+  if (atWaitPoint && gameKeys && !input.standing() && rest(machine, wall)) return;
   // Ahead of the wall clock: sleep until they meet, looking at events between short sleeps.
   bool slept = false;
   while (ahead > 0) {
@@ -412,6 +478,10 @@ std::uint64_t SdlBackend::presents() const {
   return impl_->presents;
 }
 
+bool SdlBackend::catching_up() const {
+  return impl_->catchingUp;
+}
+
 Nanos SdlBackend::frame_interval() const {
   return impl_->presenter.frame_interval();
 }
@@ -420,7 +490,8 @@ const char* SdlBackend::title() const {
   return impl_->presenter.window() ? SDL_GetWindowTitle(impl_->presenter.window()) : "";
 }
 
-void SdlBackend::wait_point(Machine& machine, WaitKind /*kind*/) {
+void SdlBackend::wait_point(Machine& machine, WaitKind kind) {
+  impl_->idle.wait_point(machine.now(), kind == WaitKind::Poll, machine.picture_version());
   // What the game finishes before this much more game time is shown whole.
   machine.look_at(machine.now() + kLongestUnseen);
   // The garage polls the keyboard fifty thousand times a second of game time; most of those
@@ -430,7 +501,9 @@ void SdlBackend::wait_point(Machine& machine, WaitKind /*kind*/) {
 }
 
 void SdlBackend::time_passed(Machine& machine) {
-  // A long stretch without a wait point: the pacing's sleeps and the pictures as it goes.
+  // A long stretch without a wait point: the pacing's sleeps and the pictures as it goes. It is
+  // anything but idle.
+  impl_->idle.wait_point(machine.now(), false, machine.picture_version());
   machine.look_at(machine.now() + kProgressStep);
   impl_->look(machine, false);
 }

@@ -81,6 +81,9 @@ class SdlBackend : public Backend {
   // When the game stops because nobody is looking (true), and when it goes on (false).
   std::function<void(bool)> onPause;
   std::uint64_t presents() const;
+  // After a rest of the idle game, it polls its way back to the wall clock before it is given
+  // any key: its wait points meanwhile are behind the wall clock on purpose.
+  bool catching_up() const;
   // One display refresh, the least time between two pictures.
   Nanos frame_interval() const;
   const char* title() const;

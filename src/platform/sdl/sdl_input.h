@@ -45,6 +45,8 @@ class SdlInput {
     releaseAll_ = false;
     typematic_.tick(keys, gameTime);
   }
+  // A key is held: its repeats are due on time.
+  bool repeating() const { return typematic_.repeating(); }
 
   // One event. Keys for the game go to `keys` (none while it is null); `shown` is the screen
   // F12 takes a picture of, `window` the one whose title says so.

@@ -85,18 +85,22 @@ bool WebBackend::drop_keys() {
 void WebBackend::hand_frame(const Machine& machine) {
   const std::optional<LineInput> caret = caret_at(machine.line_input(), wall_now());
   Notices notices = page_notices();
-  if (handed_ && machine.picture_version() == handedVersion_ && caret == handedCaret_ &&
-      notices == handedNotices_) {
-    return;
-  }
-  convert_frame(machine.screen().pixels(), lut_, rgba_.data(), kScreenWidth * 4);
+  const bool marksSame = caret == handedCaret_ && notices == handedNotices_;
+  if (handed_ && machine.picture_version() == handedVersion_ && marksSame) return;
+  // Only a picture whose pixels changed goes to the page, and only the rows that did; the marks
+  // over it changing, the whole of it.
+  const Framebuffer& screen = machine.screen().pixels();
+  const RowSpan rows = handed_ && marksSame ? changed_rows(handedFrame_, screen) : kAllRows;
+  handedVersion_ = machine.picture_version();
+  if (rows.empty()) return;
+  std::copy(screen.begin(), screen.end(), handedFrame_.begin());
+  convert_rows(screen, rows, lut_, rgba_.data(), kScreenWidth * 4);
   if (caret) draw_caret(*caret, lut_, rgba_.data(), kScreenWidth * 4);
   if (notices.shown()) draw_notices(notices, lut_, rgba_.data(), kScreenWidth * 4);
   handed_ = true;
-  handedVersion_ = machine.picture_version();
   handedCaret_ = caret;
   handedNotices_ = std::move(notices);
-  web_frame(rgba_.data());
+  web_frame(rgba_.data(), rows.first, rows.end);
 }
 
 void WebBackend::stand(Machine& machine) {
@@ -143,8 +147,18 @@ void WebBackend::look(Machine& machine, bool atWaitPoint) {
     // An idle game need not wake the page every few milliseconds; the name line's cursor
     // still blinks on time.
     web_sleep(static_cast<int>(idle_pause(wall, machine) / kNanosPerMs), 1);
-    pacer_.resumed(wall_now());
-    idle_.paused(wall_now());
+    const Nanos back = wall_now();
+    pacer_.resumed(back);
+    idle_.paused(back);
+    // The keyboard loop's looks up to the wall clock find nothing (the keys stay with the page
+    // until it is there) and need no wait point: the game runs them in one step, drawing the
+    // same random numbers, instead of waking the page for each. A recording being played puts
+    // its keys at wait points of its own, so then each look is one.
+    const Nanos behind = -pacer_.ahead(machine.now(), back);
+    if (behind > 0 && gameKeys_) {
+      machine.quiet_polls_until(machine.now() + behind);
+      machine.look_at(machine.now() + behind + WallPacer::kLongestUnseen);
+    }
     return;
   }
   web_sleep(static_cast<int>((*pause + kNanosPerMs / 2) / kNanosPerMs), 0);
@@ -154,9 +168,9 @@ void WebBackend::look(Machine& machine, bool atWaitPoint) {
 }
 
 Nanos WebBackend::idle_pause(Nanos wall, const Machine& machine) const {
-  if (!machine.line_input()) return IdlePause::kPause;
+  if (!machine.line_input()) return kIdlePause;
   const Nanos flip = (wall / kCaretBlink + 1) * kCaretBlink;
-  return std::clamp<Nanos>(flip - wall + kNanosPerMs, kNanosPerMs, IdlePause::kPause);
+  return std::clamp<Nanos>(flip - wall + kNanosPerMs, kNanosPerMs, kIdlePause);
 }
 
 void WebBackend::wait_point(Machine& machine, WaitKind kind) {

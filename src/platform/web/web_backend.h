@@ -56,6 +56,10 @@ class WebBackend : public Backend {
   // How long an idle pause at wall time `wall` may last.
   Nanos idle_pause(Nanos wall, const Machine& machine) const;
 
+  // An idle game's pause: a key ends it at once, and a tab wakes for little else, so it may
+  // be long. Each wake costs the browser more than the game's catching up.
+  static constexpr Nanos kIdlePause = 1000 * kNanosPerMs;
+
   // What the page's key events are.
   static constexpr int kKeyPressed = 0;
   static constexpr int kKeyReleased = 1;
@@ -66,6 +70,8 @@ class WebBackend : public Backend {
   PixelLut lut_;
   std::vector<std::uint32_t> rgba_;
   bool handed_ = false;
+  // The screen as last handed to the page.
+  Framebuffer handedFrame_{};
   std::uint64_t handedVersion_ = 0;
   std::optional<LineInput> handedCaret_;
   Notices handedNotices_;

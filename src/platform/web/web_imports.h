@@ -23,7 +23,8 @@ void web_pad_dead_zone(double push, double back);
 void web_reading_line(int reading);
 // Hands the page control for ms milliseconds (Asyncify); with wake_on_key a key ends it early.
 void web_sleep(int ms, int wake_on_key);
-void web_frame(const void* rgba);
+// A picture at rgba (640x200, four bytes a pixel) whose rows first_row..end_row-1 changed.
+void web_frame(const void* rgba, int first_row, int end_row);
 void web_waiting();
 void web_tone(double ahead_ms, double start_ms, double freq_hz, double length_ms);
 void web_ended(int won);

@@ -58,11 +58,12 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(() => Kiihdytys.sleep(ms, wakeOnKey !== 0));
   },
 
-  // A picture at rgba (640x200, four bytes a pixel) to show. The view is made when the picture
-  // goes up, as a grown memory moves the bytes.
-  web_frame: function (rgba) {
+  // A picture at rgba (640x200, four bytes a pixel) to show, of which the rows firstRow up to
+  // endRow changed. The view is made when the picture goes up, as a grown memory moves the
+  // bytes.
+  web_frame: function (rgba, firstRow, endRow) {
     const size = Kiihdytys.screen.width * Kiihdytys.screen.height * 4;
-    Kiihdytys.screen.frame(() => new Uint8ClampedArray(HEAPU8.buffer, rgba, size));
+    Kiihdytys.screen.frame(() => new Uint8ClampedArray(HEAPU8.buffer, rgba, size), firstRow, endRow);
   },
 
   web_waiting: function () {
