@@ -50,11 +50,13 @@ done
   node "$ROOT/tests/web/e2e.mjs" "$ROOT/build/web/site")
 (cd "$ROOT/build/web" && node "$ROOT/tests/web/touch.mjs" "$ROOT/build/web/site")
 
-# Twenty seconds of fuzzing the key streams with clang's libFuzzer, from the kept inputs.
+# Twenty seconds each of fuzzing the key streams, the career reader and the settings reader with
+# clang's libFuzzer, from the kept inputs.
 if command -v clang++ >/dev/null; then
   cmake -S "$ROOT" -B "$ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DKIIHDYTYS_FUZZ=ON -DKIIHDYTYS_BENCH=OFF >/dev/null
-  cmake --build "$ROOT/build/fuzz" -j "$(jobs)" --target kiihdytys_fuzz
+  cmake --build "$ROOT/build/fuzz" -j "$(jobs)" --target kiihdytys_fuzz kiihdytys_fuzz_career_reader \
+    kiihdytys_fuzz_settings_reader
   (cd "$ROOT/build/fuzz" && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure)
 else
   echo "clang++ is missing: no fuzzing"

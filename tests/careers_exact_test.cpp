@@ -13,7 +13,7 @@
 #include "platform/screen.h"
 #include "support/monkey.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,12 +34,12 @@ std::string without_time(const std::string& json) {
   return json.substr(0, at) + json.substr(json.find('\n', at) + 1);
 }
 
-Ending play(const std::string& text) {
+Ending play(const std::string& text, const fs::path& base = {}) {
   std::string error;
   const auto script = replay::parse_script(text, error);
   EXPECT_TRUE(script) << error;
   Last last;
-  const replay::Outcome o = replay::run_script(*script, &last);
+  const replay::Outcome o = replay::run_script(*script, &last, base);
   EXPECT_EQ(o.exitStatus, 0) << o.error;
   return {without_time(o.stateJson), last.pixels};
 }
@@ -140,12 +140,12 @@ TEST_P(KeptCareerGoesOn, AsTheSameCareerWouldHave) {
   ASSERT_NE(std::find(cuts.begin(), cuts.end(), cut), cuts.end())
       << "line " << cut << " is not in a kept garage; the last is " << cuts.back();
 
-  const fs::path file = fs::path(::testing::TempDir()) /
-                        ("kept_" + std::to_string(::getpid()) + "_" + c.name + ".json");
+  const fs::path base = ::testing::TempDir();
+  const std::string file = "kept_" + std::to_string(::getpid()) + "_" + c.name + ".json";
   const Ending whole = play(c.script);
-  const Ending first = play(lines_of(c.script, 1, cut) + "save " + file.string() + "\n");
-  const Ending second = play("continue " + file.string() + "\n" + lines_of(c.script, cut, 1 << 30));
-  fs::remove(file);
+  const Ending first = play(lines_of(c.script, 1, cut) + "save " + file + "\n", base);
+  const Ending second = play("continue " + file + "\n" + lines_of(c.script, cut, 1 << 30), base);
+  fs::remove(base / file);
   EXPECT_EQ(second.state, whole.state);
   EXPECT_TRUE(second.pixels == whole.pixels) << "the screens differ";
   EXPECT_NE(first.state, whole.state) << "the second half changed nothing";
@@ -157,4 +157,4 @@ INSTANTIATE_TEST_SUITE_P(Scripts, KeptCareerGoesOn, ::testing::ValuesIn(cases())
                          });
 
 }  // namespace
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -1,6 +1,7 @@
 // The kept careers' files: the writer under failing file systems, bad files set aside, names
 // made safe, and the options.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #if __has_include(<CLI/CLI.hpp>)
 #include <CLI/CLI.hpp>
@@ -25,8 +27,10 @@
 #include "app/careers/kept_in_background.h"
 #include "app/careers/key_value_folder.h"
 #include "app/careers/record_json.h"
+#include "app/careers/safe_files.h"
+#include "support/faulty_folder.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,74 +85,6 @@ std::vector<std::string> names_in(const fs::path& p) {
 }
 
 // ---- The writer under faults -------------------------------------------------------------
-
-// The real folder, with one step made to fail as a full or read-only disk, or a dying one,
-// makes it fail.
-class FaultyFolder : public Folder {
- public:
-  enum class Step {
-    none,
-    create,
-    write,
-    shortWrites,
-    noProgress,
-    sync,
-    close,
-    renameOld,
-    renameNew,
-    syncFolder
-  };
-  FaultyFolder(std::unique_ptr<Folder> real, Step step, int error)
-      : real_(std::move(real)), step_(step), error_(error) {}
-
-  int create(const std::string& name, int& fd) override {
-    if (step_ == Step::create) return error_;
-    return real_->create(name, fd);
-  }
-  int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
-    if (step_ == Step::shortWrites)
-      return real_->write(fd, data, std::min<std::size_t>(size, 7), written);
-    if (step_ == Step::noProgress) {
-      written = 0;
-      return 0;
-    }
-    // Half the file goes out, then the disk is full.
-    if (step_ == Step::write && writtenSoFar_ > 0) return error_;
-    const int e = real_->write(fd, data, std::min<std::size_t>(size, size / 2 + 1), written);
-    writtenSoFar_ += written;
-    return e;
-  }
-  int sync(int fd) override { return step_ == Step::sync ? error_ : real_->sync(fd); }
-  int close(int fd) override {
-    const int e = real_->close(fd);
-    return step_ == Step::close ? error_ : e;
-  }
-  int rename(const std::string& from, const std::string& to) override {
-    const bool old = to.ends_with(".bak");
-    if (old && from.find(".bak.tmp") != std::string::npos && step_ == Step::renameNew)
-      return real_->rename(from, to);
-    if ((step_ == Step::renameOld && old) || (step_ == Step::renameNew && from.starts_with("."))) {
-      return error_;
-    }
-    return real_->rename(from, to);
-  }
-  int link(const std::string& from, const std::string& to) override {
-    if (step_ == Step::renameOld) return EPERM;
-    return real_->link(from, to);
-  }
-  int remove(const std::string& name) override { return real_->remove(name); }
-  int sync_folder() override { return step_ == Step::syncFolder ? error_ : real_->sync_folder(); }
-  Kind kind(const std::string& name) override { return real_->kind(name); }
-  int read(const std::string& name, std::string& text) override { return real_->read(name, text); }
-  std::vector<std::string> names() override { return real_->names(); }
-  const std::string& path() const override { return real_->path(); }
-
- private:
-  std::unique_ptr<Folder> real_;
-  Step step_;
-  int error_;
-  std::size_t writtenSoFar_ = 0;
-};
 
 struct FaultCase {
   const char* name;
@@ -254,12 +190,6 @@ TEST(RecordReals, ReadBackExactlyInTheFewestDigits) {
 
 // ---- Bad files ---------------------------------------------------------------------------
 
-struct BadFile {
-  const char* name;
-  std::string text;
-  const char* says;
-};
-
 std::string good_text() {
   return kept_career_json(career_with(100));
 }
@@ -270,13 +200,42 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text.replace(at, from.size(), to);
 }
 
+struct BadFile {
+  const char* name;
+  std::string text;
+  const char* says;
+  bool leftInPlace = false;  // not bad, only not this version's: passed over, never renamed
+};
+
+// A career's text with its version nested deep or a record that has many more members than the
+// format: refused without a crash, in bounded time.
+std::string deep_version(std::size_t depth) {
+  return "{\"format\": \"kiihdytys-career\", \"version\": " + std::string(depth, '[') +
+         std::string(depth, ']') + "}";
+}
+std::string wide_record(const std::string& good) {
+  std::string members;
+  for (int i = 0; i < 40000; ++i) members += "\"k" + std::to_string(i) + "\": 0, ";
+  return replaced(good, "\"record\": {", "\"record\": {" + members);
+}
+
 std::vector<BadFile> bad_files() {
   const std::string good = good_text();
   std::vector<BadFile> out = {
       {"Empty", "", "the file is empty"},
       {"NotJson", "kiihdytys", "not JSON, or cut short"},
-      {"OtherVersion", replaced(good, "\"version\": 1", "\"version\": 2"),
-       "version 2, this game reads version 1"},
+      {"LaterVersion", replaced(good, "\"version\": 1", "\"version\": 2"),
+       "version 2, this game reads version 1; left for the later version", true},
+      {"EarlierVersion", replaced(good, "\"version\": 1", "\"version\": 0"),
+       "version 0, this game reads version 1"},
+      {"VersionNotANumber",
+       replaced(good, "\"version\": 1", "\"version\": \"" + std::string(5000, 'x') + "\""),
+       "version \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…\", this game reads version 1"},
+      {"VersionNestedDeep", deep_version(70000), "nested deeper than 8"},
+      {"VersionAnObject", replaced(good, "\"version\": 1", "\"version\": {\"a\": [1]}"),
+       "version an object, this game reads"},
+      {"ARecordOfManyMembers", wide_record(good), "an object or array of more than 256 members"},
+      {"LargerThanAMebibyte", good + std::string(1 << 20, ' '), "larger than 1 MiB"},
       {"NotACareer", "{\"version\": 1}", "not a kept career"},
       {"LevelOutOfRange", replaced(good, "\"engineLevel\": 0", "\"engineLevel\": 12"),
        "engineLevel is 12, outside 0..9"},
@@ -313,11 +272,23 @@ TEST(BadCareerFiles, EachIsSaidSetAsideAndNeverLoaded) {
     CareerStore store(
         *folder, [&](const std::string& w) { warnings.push_back(w); },
         [] { return std::int64_t{1766577600}; });
+    // A listing says what is wrong and renames nothing.
+    EXPECT_TRUE(store.list(CareerStore::Reading::onlyLook).empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(b.says), std::string::npos) << warnings[0];
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"Ville-1.json"}));
+    warnings.clear();
     EXPECT_FALSE(store.load("Ville-1"));
     ASSERT_EQ(warnings.size(), 1u);
     const std::string& w = warnings[0];
     EXPECT_NE(w.find((dir.path / "Ville-1.json").string()), std::string::npos) << w;
     EXPECT_NE(w.find(b.says), std::string::npos) << w << " does not say " << b.says;
+    EXPECT_LT(w.size(), 300u) << "a value quoted whole";
+    if (b.leftInPlace) {
+      EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"Ville-1.json"}));
+      EXPECT_EQ(read_text(dir.path / "Ville-1.json"), b.text);
+      continue;
+    }
     EXPECT_NE(w.find("set aside as Ville-1.json.broken-20251224-120000"), std::string::npos) << w;
     // Kept as it was, under its new name, and not read again.
     EXPECT_EQ(names_in(dir.path),
@@ -326,6 +297,58 @@ TEST(BadCareerFiles, EachIsSaidSetAsideAndNeverLoaded) {
     EXPECT_TRUE(store.list().empty());
     EXPECT_EQ(warnings.size(), 1u);
   }
+}
+
+// A file that cannot be read at the moment may well be good: it is passed over with one line and
+// left where it is, and reads once the fault has gone.
+TEST(BadCareerFiles, OneThatCannotBeReadNowIsLeftInPlace) {
+  for (const int error : {EACCES, EIO, EMFILE}) {
+    SCOPED_TRACE(std::strerror(error));
+    TempFolder dir;
+    write_text(dir.path / "Ville-1.json", good_text());
+    std::string why;
+    std::vector<std::string> warnings;
+    FaultyFolder faulty(open_folder(dir.path.string(), why), FaultyFolder::Step::read, error);
+    CareerStore store(faulty, [&](const std::string& w) { warnings.push_back(w); });
+    EXPECT_FALSE(store.load("Ville-1"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Ville-1.json cannot be read now (" +
+                               std::string(std::strerror(error)) + "); left as it is"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"Ville-1.json"}));
+    auto real = open_folder(dir.path.string(), why);
+    EXPECT_EQ(CareerStore(*real, nullptr).load("Ville-1")->snapshot.state.money, 100);
+  }
+}
+
+// The key that closed a race's result is kept in promoText: Enter, Backspace, Tab and Esc as
+// their control bytes, an arrow or an F-key as 0 and its scan code. Every byte reads back, also
+// from a file that an earlier build kept.
+TEST(RecordTexts, EveryByteReadsBackAndEarlierFilesLoad) {
+  std::vector<std::string> texts = {std::string(1, '\r'), std::string("\0H", 2), "\x1b",
+                                    std::string(1, '\0'), std::string("\x7f\xff\x01", 3)};
+  for (int from = 0; from < 256; from += 64) {  // every byte, in rows of the longest text
+    std::string row;
+    for (int b = from; b < from + 64; ++b) row += static_cast<char>(b);
+    texts.push_back(row);
+  }
+  KeptCareer k = career_with(100);
+  for (const std::string& text : texts) {
+    k.snapshot.state.promoText = text;
+    k.snapshot.state.playerName = text;
+    std::string why;
+    const auto back = read_kept_career(kept_career_json(k), why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->snapshot.state.promoText, text);
+    EXPECT_EQ(back->snapshot.state.playerName, text);
+  }
+  std::string kept = good_text();
+  kept = replaced(kept, "\"promoText\": \"\"", "\"promoText\": \"\\u0000P\"");
+  std::string why;
+  const auto earlier = read_kept_career(kept, why);
+  ASSERT_TRUE(earlier) << why;
+  EXPECT_EQ(earlier->snapshot.state.promoText, std::string("\0P", 2));
 }
 
 TEST(BadCareerFiles, ABrokenSnapshotFallsBackToTheOneBefore) {
@@ -473,12 +496,14 @@ TEST(TakingUp, TheMostRecentOrANamedCareer) {
   }
   CareerKeeper c = rig.keeper();
   EXPECT_EQ(c.take_up("")->state.money, 200);
-  CareerKeeper d = rig.keeper();
-  EXPECT_EQ(d.take_up("Ville")->state.money, 150);
-  EXPECT_EQ(d.stem(), "Ville-20251224-120000");
-  // Going on writes to the career's own file.
-  rig.now += 10;
-  d.keep(snapshot_of("Ville", 175));
+  {
+    CareerKeeper d = rig.keeper();
+    EXPECT_EQ(d.take_up("Ville")->state.money, 150);
+    EXPECT_EQ(d.stem(), "Ville-20251224-120000");
+    // Going on writes to the career's own file.
+    rig.now += 10;
+    d.keep(snapshot_of("Ville", 175));
+  }
   EXPECT_EQ(rig.keeper().take_up("Ville-20251224-120000")->state.money, 175);
   {
     UtcClock utc;
@@ -500,6 +525,40 @@ TEST(TakingUp, TheMostRecentOrANamedCareer) {
   EXPECT_TRUE(rig.warnings.empty());
   EXPECT_FALSE(rig.keeper().take_up("Nobody"));
   EXPECT_EQ(rig.warnings.back(), "kiihdytys: no career Nobody is kept; a new one starts");
+}
+
+// A career in play is held: another game (another process) that asks for it says so in one line
+// and starts a new career, and neither writes over the other. Once the first has ended, the
+// career is free again.
+TEST(TakingUp, TwoGamesNeverShareACareer) {
+  KeeperRig rig;
+  rig.keeper().keep(snapshot_of("Ville", 100));
+  {
+    CareerKeeper first = rig.keeper();
+    ASSERT_TRUE(first.take_up("Ville"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::vector<std::string> warnings;
+      std::string why;
+      CareerKeeper second(
+          open_folder(rig.dir.path.string(), why),
+          [&](const std::string& w) { warnings.push_back(w); }, [&rig] { return rig.now + 5; });
+      const bool refused = !second.take_up("") && warnings.size() == 1 &&
+                           warnings[0] ==
+                               "kiihdytys: the career Ville-20251224-120000 is being played by "
+                               "another game; a new one starts";
+      second.keep(snapshot_of("Ville", 999));  // a new career of the same name
+      ::_exit(refused && second.stem() != "Ville-20251224-120000" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second game took it up";
+    first.keep(snapshot_of("Ville", 150));
+    // The page's folder has no locks of its own: its tabs keep to one game themselves.
+  }
+  EXPECT_EQ(rig.keeper().take_up("Ville-20251224-120000")->state.money, 150);
+  EXPECT_TRUE(rig.warnings.empty());
 }
 
 TEST(TakingUp, SnapshotsWrittenInTheBackgroundEndWithTheLatest) {
@@ -557,6 +616,11 @@ TEST(TakingUp, NowhereToKeepIsSaidOnceAndTheGamePlaysOn) {
   EXPECT_EQ(careers_folder(CareerOptions{}, why), "/home/ville/.local/state/kiihdytys/careers");
   ::setenv("XDG_STATE_HOME", "/var/state", 1);
   EXPECT_EQ(careers_folder(CareerOptions{}, why), "/var/state/kiihdytys/careers");
+  // A relative HOME counts as none, as it does for the settings.
+  ::unsetenv("XDG_STATE_HOME");
+  ::setenv("HOME", "home/ville", 1);
+  EXPECT_EQ(careers_folder(CareerOptions{}, why), "");
+  EXPECT_EQ(why, "neither XDG_STATE_HOME nor HOME is an absolute path");
   if (home) ::setenv("HOME", saved.c_str(), 1);
   if (xdg) {
     ::setenv("XDG_STATE_HOME", savedXdg.c_str(), 1);
@@ -622,9 +686,44 @@ class MapStore : public KeyValues {
     for (const auto& [k, v] : entries) out.push_back(k);
     return out;
   }
+  // The page's locks: held by another tab when in taken.
+  bool lock(const std::string& key) override { return taken.count(key) == 0; }
   std::map<std::string, std::string> entries;
+  std::set<std::string> taken;
   std::size_t quota = 1 << 20;
 };
+
+// In the page: a stored career larger than the desktop's cap is set aside when taken up, with
+// its key in the line (one slash after the prefix); listing it (the page's load) renames
+// nothing; a career another tab holds is said and a new one starts.
+TEST(CareersInStorage, ACapAndALockAsOnTheDesktop) {
+  MapStore store;
+  store.quota = 4 << 20;
+  store.entries["kiihdytys/careers/Big-1.json"] = good_text() + std::string(1 << 20, ' ');
+  std::vector<std::string> warnings;
+  const Warn warn = [&](const std::string& w) { warnings.push_back(w); };
+  const Clock clock = [] { return std::int64_t{1766577600}; };
+  {
+    CareerKeeper looking(key_value_folder(store, "kiihdytys/careers/"), warn, clock);
+    EXPECT_FALSE(looking.can_take_up());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "kiihdytys: kiihdytys/careers/Big-1.json: larger than 1 MiB; passed over");
+    EXPECT_EQ(store.entries.count("kiihdytys/careers/Big-1.json"), 1u);
+    warnings.clear();
+    EXPECT_FALSE(looking.take_up(""));
+    EXPECT_EQ(warnings.front(),
+              "kiihdytys: kiihdytys/careers/Big-1.json: larger than 1 MiB; set aside as "
+              "Big-1.json.broken-20251224-120000");
+  }
+  warnings.clear();
+  store.entries["kiihdytys/careers/Ville-1.json"] = good_text();
+  store.taken.insert("kiihdytys/careers/.Ville-1.lock");
+  CareerKeeper second(key_value_folder(store, "kiihdytys/careers/"), warn, clock);
+  EXPECT_FALSE(second.take_up(""));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"kiihdytys: the career Ville-1 is being played by "
+                                                "another game; a new one starts"}));
+}
 
 TEST(CareersInStorage, AreKeptUnderTheirPrefixAndAFullStoreLosesNothing) {
   MapStore store;
@@ -682,4 +781,4 @@ TEST(CareerOptionsFromArguments, TheSameThroughCli11) {
 #endif
 
 }  // namespace
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -206,6 +206,7 @@ struct Outcome {
   bool hung = false;
   ScreenId last = ScreenId::start_up;
   std::set<ScreenId> seen;  // where the game waited for a key
+  std::string roundTrip;    // the first snapshot that did not read back, and why
 };
 
 // Plays a stop with the value set where the screen first waits for a key, as a replay's `set`
@@ -244,6 +245,11 @@ Outcome play(const Stop& stop, const testing::ExtremeValue* value) {
     last = m.now();
     ++next;
   };
+  // Every snapshot reads back as it was, or is refused for a value outside the kept ranges.
+  rig.session.keepCareer = [&](const career::Snapshot& k) {
+    const auto fault = testing::round_trip_fault(k, value != nullptr);
+    if (fault && o.roundTrip.empty()) o.roundTrip = *fault;
+  };
   try {
     o.last = rig.run_from(stop.screen);
   } catch (const platform::TimeLimitReached&) {
@@ -258,6 +264,7 @@ TEST(ExtremeValues, EveryStopPlaysItsScreensWithAnOrdinaryCareer) {
   for (const Stop& stop : stops()) {
     const Outcome o = play(stop, nullptr);
     EXPECT_FALSE(o.hung) << stop.name;
+    EXPECT_EQ(o.roundTrip, "") << stop.name;
     for (ScreenId id : stop.passes) {
       EXPECT_TRUE(o.seen.count(id)) << stop.name << " never waited in " << career::screen_name(id);
     }
@@ -277,6 +284,7 @@ TEST(ExtremeValues, NoFieldValueCrashesOrHangsAnyScreen) {
       EXPECT_FALSE(o.hung) << stop.name << " with " << v.field->name << " " << v.text
                            << ": still running after " << kStopLimit / platform::kNanosPerSecond
                            << " s of game time, in " << career::screen_name(o.last);
+      EXPECT_EQ(o.roundTrip, "") << stop.name << " with " << v.field->name << " " << v.text;
     }
   }
   EXPECT_EQ(fields.size(), career::state_fields().size()) << "every field of the record";

@@ -117,6 +117,29 @@ TEST(DefaultWindowSize, LargestWholeVerticalScaleThatFits) {
   }
 }
 
+// A size asked for (--window or the settings) fits the display's usable area: --window
+// 16384x16384 opens as large as the display allows, not off-screen with 1.9 GB behind it.
+TEST(FittedWindowSize, NeverLargerThanTheUsableAreaNorSmallerThanTheLeast) {
+  struct Case {
+    Size asked;
+    int usableWidth, usableHeight;
+    Size size;
+  };
+  const Case cases[] = {
+      {{1280, 800}, 1920, 1040, {1280, 800}},      // fits as asked
+      {{16384, 16384}, 1920, 1040, {1920, 1040}},  // each side cut to the usable area
+      {{3000, 600}, 1920, 1040, {1920, 600}},
+      {{100, 50}, 1920, 1040, {160, 120}},     // the least the picture is shown in
+      {{16384, 16384}, 100, 100, {160, 120}},  // a tiny display still gets the least
+      {{0, 0}, 1920, 1080, {1067, 800}},       // the display's default
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fitted_window_size(c.asked, c.usableWidth, c.usableHeight, {160, 120}), c.size)
+        << c.asked.width << "x" << c.asked.height << " on " << c.usableWidth << "x"
+        << c.usableHeight;
+  }
+}
+
 TEST(FrameConvert, EveryPixelThroughThePaletteIntoItsRow) {
   Framebuffer frame;
   for (std::size_t i = 0; i < frame.size(); ++i) {

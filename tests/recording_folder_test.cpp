@@ -28,9 +28,9 @@ struct TempFolder {
     fs::create_directories(path);
   }
   ~TempFolder() { fs::remove_all(path); }
-  std::unique_ptr<careers::Folder> open() const {
+  std::unique_ptr<keeping::Folder> open() const {
     std::string why;
-    auto folder = careers::open_folder(path.string(), why);
+    auto folder = keeping::open_folder(path.string(), why);
     EXPECT_TRUE(folder) << why;
     return folder;
   }
@@ -123,9 +123,9 @@ TEST(DesktopSession, ItsRecordingPlaysInTheWindowAsItWasPlayed) {
   // Ends where the keys run out: the port stopping the game, as a closed window does.
   keys.onIdle = [](platform::Machine& m) { m.end_program(); };
   platform::Machine machine(keys);
-  careers::CareerOptions options;
+  keeping::CareerOptions options;
   options.stateDir = (dir.path / "careers").string();
-  careers::CareerKeeper keeper(options, [](const std::string& w) { ADD_FAILURE() << w; });
+  keeping::CareerKeeper keeper(options, [](const std::string& w) { ADD_FAILURE() << w; });
   std::string name;
   {
     RecordingFile file(dir.open(), [](const std::string& w) { ADD_FAILURE() << w; });
@@ -159,9 +159,9 @@ TEST(DesktopSession, ASessionThatNeverReachedTheGarageLeavesNoRecording) {
   keys.feed("T");
   keys.onIdle = [](platform::Machine& m) { m.end_program(); };
   platform::Machine machine(keys);
-  careers::CareerOptions options;
+  keeping::CareerOptions options;
   options.stateDir = (dir.path / "careers").string();
-  careers::CareerKeeper keeper(options, [](const std::string& w) { ADD_FAILURE() << w; });
+  keeping::CareerKeeper keeper(options, [](const std::string& w) { ADD_FAILURE() << w; });
   {
     RecordingFile file(dir.open(), [](const std::string& w) { ADD_FAILURE() << w; });
     play_recorded(machine, keeper, options, &file, [] { return true; });

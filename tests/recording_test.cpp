@@ -43,7 +43,7 @@ struct Watch : replay::Observer {
 };
 
 Recorded play(const std::string& text, bool record,
-              const std::optional<careers::KeptCareer>& from = std::nullopt,
+              const std::optional<keeping::KeptCareer>& from = std::nullopt,
               Watch* hands = nullptr) {
   Recorded r;
   std::string error;
@@ -152,7 +152,7 @@ TEST(Recording, ACareerTakenUpIsEmbeddedWhole) {
   const std::string setUp = replay_text("typical_run.txt");
   const Recorded first = play(setUp, false);
   ASSERT_TRUE(first.lastSnapshot);
-  const careers::KeptCareer kept{*first.lastSnapshot, 0, 0};
+  const keeping::KeptCareer kept{*first.lastSnapshot, 0, 0};
   const std::string header_ = header(kept);
   const Recorded goingOn = play(
       header_ + "key Down x6\nkey Space\nwait 2000\nkey Space\nkey Space\nwait 300\n", true, kept);

@@ -2,6 +2,7 @@
 #include "app/replay/replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,14 +19,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Outcome run(const std::string& text) {
+Outcome run(const std::string& text, const fs::path& base = {}) {
   std::string error;
   auto script = parse_script(text, error);
   EXPECT_TRUE(script) << error;
-  return script ? run_script(*script) : Outcome{};
+  return script ? run_script(*script, nullptr, base) : Outcome{};
+}
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 TEST(ReplayScript, BadLinesAreReportedWithTheirNumbers) {
+  const std::string longCommand = std::string(100000, 'q') + " 1\n";
+  const std::string longCommandError = "line 1: unknown command '" + std::string(40, 'q') + "…'";
   struct Case {
     const char* text;
     const char* error;
@@ -34,14 +44,35 @@ TEST(ReplayScript, BadLinesAreReportedWithTheirNumbers) {
       {"key Enter\nfly away\n", "line 2: unknown command 'fly'"},
       {"# comment\n\nkey F11\n", "line 3: unknown key 'F11'"},
       {"key Pause\n", "line 1: unknown key 'Pause'"},
-      {"key Down x0\n", "line 1: expected a count such as x3 after the key"},
-      {"key Down 3\n", "line 1: expected a count such as x3 after the key"},
-      {"wait soon\n", "line 1: wait takes a whole number of milliseconds"},
-      {"wait -5\n", "line 1: wait takes a whole number of milliseconds"},
+      {"key Down x0\n", "line 1: expected a count such as x3 after the key, at most x1000000"},
+      {"key Down 3\n", "line 1: expected a count such as x3 after the key, at most x1000000"},
+      {"key Down x1000001\n",
+       "line 1: expected a count such as x3 after the key, at most x1000000"},
+      {"key Down x2147483647\n",
+       "line 1: expected a count such as x3 after the key, at most x1000000"},
+      {"wait soon\n", "line 1: wait takes a whole number of milliseconds, at most 1000000000"},
+      {"wait -5\n", "line 1: wait takes a whole number of milliseconds, at most 1000000000"},
+      {"wait 1000000001\n",
+       "line 1: wait takes a whole number of milliseconds, at most 1000000000"},
+      {"wait 9223372036854775807\n",
+       "line 1: wait takes a whole number of milliseconds, at most 1000000000"},
+      {"wait 99999999999999999999999\n",
+       "line 1: wait takes a whole number of milliseconds, at most 1000000000"},
       {"set nosuch 1\n", "line 1: no field named 'nosuch'"},
       {"set money 40000\n", "line 1: bad value '40000' for money"},
       {"set fuel lots\n", "line 1: bad value 'lots' for fuel"},
       {"shot\n", "line 1: shot needs a file name"},
+      // Outputs stay in the output folder; what the script names is cut in the message.
+      {"shot /tmp/x.png\n",
+       "line 1: shot /tmp/x.png: an output stays inside the output folder (no absolute path, no "
+       "..)"},
+      {"state ../x.json\n",
+       "line 1: state ../x.json: an output stays inside the output folder (no absolute path, no "
+       "..)"},
+      {"save a/../../x.json\n",
+       "line 1: save a/../../x.json: an output stays inside the output folder (no absolute path, "
+       "no ..)"},
+      {longCommand.c_str(), longCommandError.c_str()},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -178,21 +209,74 @@ TEST(ReplayScript, AfterTheEndKeysDoNothingButOutputsStillWork) {
   const fs::path dir =
       fs::temp_directory_path() / ("kiihdytys-replay-end-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string state = (dir / "after.json").string();
-  const Outcome o = run("key Enter\nkey Esc\nkey Down\nwait 100000\nstate " + state + "\n");
+  const Outcome o =
+      run("key Enter\nkey Esc\nkey Down\ntype abc\nwait 100000\nstate after.json\n", dir);
   EXPECT_EQ(o.exitStatus, 0);
   EXPECT_EQ(testing::json_field(o.stateJson, "ended"), "true");
   EXPECT_EQ(testing::json_field(o.stateJson, "markerY"), "45");
-  std::ifstream in(state);
+  std::ifstream in(dir / "after.json");
   std::stringstream s;
   s << in.rdbuf();
   EXPECT_EQ(s.str(), o.stateJson);
+  fs::remove_all(dir);
 }
 
 TEST(ReplayScript, AnOutputThatCannotBeWrittenFailsWithItsLine) {
-  const Outcome o = run("key Enter\nshot /nonexistent-dir/x.png\n");
+  // Nobody, root included, makes files in /proc.
+  const Outcome o = run("key Enter\nshot x.png\n", "/proc");
   EXPECT_EQ(o.exitStatus, 2);
-  EXPECT_EQ(o.error.rfind("line 2: ", 0), 0u) << o.error;
+  EXPECT_EQ(o.error.rfind("line 2: cannot write x.png (", 0), 0u) << o.error;
+}
+
+// What `continue` reads is a regular kept career of at most 1 MiB: a folder, a FIFO, an endless
+// device or a file nested deep stops the script with its line and status 2, at once.
+TEST(ReplayScript, ContinueReadsOnlyAKeptCareerFile) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("kiihdytys-replay-continue-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  std::ofstream(dir / "deep") << "{\"format\": \"kiihdytys-career\", \"version\": "
+                              << std::string(70000, '[') << std::string(70000, ']') << "}";
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"folder", "line 2: cannot read folder (not a regular file)"},
+      {"fifo", "line 2: cannot read fifo (not a regular file)"},
+      {"zero", "line 2: cannot read zero (not a regular file)"},
+      {"missing", "line 2: cannot read missing (No such file or directory)"},
+      {"deep", "line 2: deep: nested deeper than 8"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run("# a kept career\ncontinue " + std::string(c.file) + "\n", dir);
+    EXPECT_EQ(o.exitStatus, 2) << c.file;
+    EXPECT_EQ(o.error, c.says);
+  }
+  fs::remove_all(dir);
+}
+
+// An output never goes through a link that stands at its name or on its way, and replaces what
+// is there whole; subfolders of the output folder are made as needed.
+TEST(ReplayScript, OutputsStayInTheirFolderAndNeverFollowALink) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("kiihdytys-replay-links-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "out");
+  std::ofstream(dir / "victim.txt") << "not the game's";
+  fs::create_symlink(dir / "victim.txt", dir / "out" / "state.json");
+  fs::create_symlink(dir, dir / "out" / "up");
+  const Outcome o = run("key Enter\nstate state.json\ntones sub/deeper/tones.txt\n", dir / "out");
+  EXPECT_EQ(o.exitStatus, 0) << o.error;
+  EXPECT_FALSE(fs::is_symlink(dir / "out" / "state.json"));
+  EXPECT_EQ(testing::json_field(read_all(dir / "out" / "state.json"), "markerY"), "45");
+  EXPECT_TRUE(fs::is_regular_file(dir / "out" / "sub" / "deeper" / "tones.txt"));
+  const Outcome through = run("key Enter\nstate up/victim.txt\n", dir / "out");
+  EXPECT_EQ(through.exitStatus, 2);
+  EXPECT_NE(through.error.find("cannot write up/victim.txt"), std::string::npos) << through.error;
+  EXPECT_EQ(read_all(dir / "victim.txt"), "not the game's");
+  fs::remove_all(dir);
 }
 
 TEST(ReplayScript, SameScriptSameResultAndOneKeyChangesIt) {
@@ -208,16 +292,9 @@ TEST(ReplayScript, SameScriptSameResultAndOneKeyChangesIt) {
   EXPECT_NE(run(changed).stateJson, first.stateJson);
 }
 
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A script without its own outputs, with a picture halfway and the picture, the tones and the
-// record at the end, written to `dir`.
-std::string with_outputs(const std::string& script, const fs::path& dir) {
+// record at the end.
+std::string with_outputs(const std::string& script) {
   std::vector<std::string> lines;
   std::istringstream in(script);
   for (std::string line; std::getline(in, line);) {
@@ -227,14 +304,11 @@ std::string with_outputs(const std::string& script, const fs::path& dir) {
     }
     lines.push_back(line);
   }
-  lines.insert(lines.begin() + static_cast<long>(lines.size() / 2),
-               "shot " + (dir / "half.png").string());
+  lines.insert(lines.begin() + static_cast<long>(lines.size() / 2), "shot half.png");
   std::string out;
   for (const std::string& line : lines) out += line + "\n";
   for (const char* f : {"shot end.png", "tones tones.txt", "state state.json"}) {
-    const std::string_view cmd(f);
-    out += std::string(cmd.substr(0, cmd.find(' ') + 1)) +
-           (dir / std::string(cmd.substr(cmd.find(' ') + 1))).string() + "\n";
+    out += std::string(f) + "\n";
   }
   return out;
 }
@@ -242,7 +316,7 @@ std::string with_outputs(const std::string& script, const fs::path& dir) {
 // Every output of a run, by file name.
 std::map<std::string, std::string> outputs(const std::string& script, const fs::path& dir) {
   fs::create_directories(dir);
-  const Outcome o = run(with_outputs(script, dir));
+  const Outcome o = run(with_outputs(script), dir);
   EXPECT_EQ(o.exitStatus, 0) << o.error;
   std::map<std::string, std::string> files;
   for (const char* name : {"half.png", "end.png", "tones.txt", "state.json"}) {

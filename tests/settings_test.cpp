@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "support/faulty_folder.h"
 
 namespace kiihdytys::app {
 namespace {
@@ -106,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "scale = nearest\n[sound]\nmute = true\n",
                  true, "", options(true, 1067, 800, Scale::Nearest, true)},
         FileCase{"Empty", "", true, "", SdlOptions{}},
+        FileCase{"ByteOrderMark", "\xEF\xBB\xBF[sound]\nmute = true\n", true, "",
+                 options(false, 0, 0, Scale::Sharp, true)},
+        FileCase{
+            "LongValueCut",
+            "[window]\nscale = "
+            "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\n",
+            false,
+            "line 2: expected sharp or nearest, not 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn…'",
+            {}},
         FileCase{"NoRecordings", "[recordings]\nrecord = false\n", true, "", not_recording()},
         FileCase{"BadRecord",
                  "[recordings]\nrecord = sometimes\n",
@@ -170,13 +183,50 @@ TEST_F(SettingsFiles, AMissingFileIsTheDefaultsWithoutAWord) {
   expect_same(loaded.options, SdlOptions{});
 }
 
+// What is not a regular file of at most 64 KiB is never read: the game starts at once, with the
+// defaults and one line (a FIFO would hold it before its window, /dev/zero would fill memory).
 TEST_F(SettingsFiles, AnUnreadableFileWarnsOnce) {
-  // A folder where the file should be cannot be read as one, even by root.
-  fs::create_directories(dir_ / "kiihdytys.ini");
-  const auto loaded = load_settings(dir_ / "kiihdytys.ini");
-  EXPECT_EQ(loaded.warning, "kiihdytys: cannot read " + (dir_ / "kiihdytys.ini").string() +
-                                "; using the default settings");
-  expect_same(loaded.options, SdlOptions{});
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* says;
+  };
+  const Case cases[] = {
+      // A folder where the file should be cannot be read as one, even by root.
+      {"Folder", [](const fs::path& f) { fs::create_directories(f); }, "not a regular file"},
+      {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"LinkToDevZero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "not a regular file"},
+      {"Larger", [](const fs::path& f) { std::ofstream(f) << std::string(65537, '#'); },
+       "larger than 64 KiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir_ / c.name / "kiihdytys.ini";
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    const auto loaded = load_settings(file);
+    EXPECT_EQ(loaded.warning, "kiihdytys: cannot read " + file.string() + " (" + c.says +
+                                  "); using the default settings");
+    expect_same(loaded.options, SdlOptions{});
+  }
+}
+
+// The settings' writer is the careers' durable one: a disk that fills midway leaves the old file
+// whole and no temporary beside it.
+TEST_F(SettingsFiles, AWriteThatFailsMidwayLeavesTheOldFile) {
+  const auto first = options(true, 1280, 800, Scale::Nearest, true);
+  ASSERT_EQ(save_settings(dir_ / "kiihdytys.ini", first), "");
+  std::string why;
+  keeping::FaultyFolder full(keeping::open_folder(dir_.string(), why),
+                             keeping::FaultyFolder::Step::write, ENOSPC);
+  const std::string failed =
+      save_settings(full, "kiihdytys.ini", options(false, 640, 480, Scale::Sharp, false));
+  EXPECT_EQ(failed, "kiihdytys: cannot save the settings in " + (dir_ / "kiihdytys.ini").string() +
+                        ": writing: " + std::strerror(ENOSPC));
+  expect_same(load_settings(dir_ / "kiihdytys.ini").options, first);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(SettingsFiles, WhatIsSavedLoadsBackAndReplacesTheOldFileWhole) {
@@ -263,6 +313,9 @@ TEST_F(SettingsFiles, TheFolderFollowsXdgConfigHome) {
   // A relative XDG_CONFIG_HOME is not to be used.
   ::setenv("XDG_CONFIG_HOME", "conf", 1);
   EXPECT_EQ(settings_path(), fs::path("/home/pelaaja/.config/kiihdytys/kiihdytys.ini"));
+  // A relative HOME counts as none, as it does for the careers.
+  ::setenv("HOME", "pelaaja", 1);
+  EXPECT_EQ(settings_path(), std::nullopt);
   ::unsetenv("XDG_CONFIG_HOME");
   ::unsetenv("HOME");
   EXPECT_EQ(settings_path(), std::nullopt);

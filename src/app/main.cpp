@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace careers = kiihdytys::careers;
+namespace keeping = kiihdytys::keeping;
 namespace recording = kiihdytys::recording;
 
 void warn(const std::string& line) {
@@ -37,7 +37,7 @@ std::unique_ptr<recording::RecordingFile> recording_file(const kiihdytys::app::P
   if (!given.recordFile.empty()) {
     const std::filesystem::path file(given.recordFile);
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-    auto opened = careers::open_folder(folder, why);
+    auto opened = keeping::open_folder(folder, why);
     if (!opened) {
       not_kept(why);
       return nullptr;
@@ -47,7 +47,7 @@ std::unique_ptr<recording::RecordingFile> recording_file(const kiihdytys::app::P
   }
   if (!given.record.value_or(recordSetting)) return nullptr;
   const std::string path = recording::recordings_folder(given.careers.stateDir, why);
-  auto opened = path.empty() ? nullptr : careers::open_folder(path, why);
+  auto opened = path.empty() ? nullptr : keeping::open_folder(path, why);
   if (!opened) {
     not_kept(why);
     return nullptr;
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   // The command line is read before any window opens, so a bad one costs nothing.
   const auto parsed = app::parse_options(argc, argv, words);
   if (!parsed) return app::report(parsed.stop());
-  const careers::CareerOptions& options = parsed->careers;
+  const keeping::CareerOptions& options = parsed->careers;
   // A recording to play is read whole before anything opens: a bad one costs nothing either.
   std::optional<recording::Recording> played;
   if (!parsed->playFile.empty()) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       return app::kUsageError;
     }
   }
-  careers::CareerKeeper keeper(options, warn, careers::wall_clock, words.language());
+  keeping::CareerKeeper keeper(options, warn, keeping::wall_clock, words.language());
   if (options.list) {
     keeper.print_list(std::cout);
     return 0;

@@ -19,29 +19,31 @@ Language language_from_environment();
 
 // Every text of the port. A pattern's "{}" are filled in order by say().
 enum class Message {
-  help,              // --help: the options and every key
-  usageHint,         // the second line after a bad command line
-  unknownOption,     // {} the argument not understood
-  needsValue,        // {} the option, {} its value's name
-  badOption,         // {} the parser's own words
-  valueSize,         // the name of --window's value
-  valueName,         // of --continue's
-  valueFolder,       // of --state-dir's
-  windowMalformed,   // {} the value given
-  windowRange,       // {} least width, {} least height, {} largest side twice, {} the value
-  scaleBad,          // {} the value given
-  settingsReset,     // {} the file
-  careersNotKept,    // {} why
-  careersNoFolder,   // why: neither variable is set
-  careersNone,       // {} the folder
-  careersHeading,    // {} the folder
-  careersColumns,    // the column names, tab separated
-  careersFinished,   // the mark of a career with both titles
-  continueNone,      // --continue and nothing kept
-  continueNoSuch,    // {} the name asked for
-  continueFinished,  // {} the career
-  windowPaused,      // the window's title and the mark while the game stands
-  pauseHint,         // under the mark: what ends the pause
+  help,                 // --help: the options and every key
+  usageHint,            // the second line after a bad command line
+  unknownOption,        // {} the argument not understood
+  needsValue,           // {} the option, {} its value's name
+  badOption,            // {} the parser's own words
+  valueSize,            // the name of --window's value
+  valueName,            // of --continue's
+  valueFolder,          // of --state-dir's
+  windowMalformed,      // {} the value given
+  windowRange,          // {} least width, {} least height, {} largest side twice, {} the value
+  scaleBad,             // {} the value given
+  settingsReset,        // {} the file
+  careersNotKept,       // {} why
+  careersNoFolder,      // why: neither variable is an absolute path
+  careersNone,          // {} the folder
+  careersHeading,       // {} the folder
+  careersColumns,       // the column names, tab separated
+  careersFinished,      // the mark of a career with both titles
+  continueNone,         // --continue and nothing kept
+  continueNoSuch,       // {} the name asked for
+  continueFinished,     // {} the career
+  continueHeld,         // {} the career, played by another game: a new one starts
+  continueHeldRenamed,  // {} the career, played by another game: kept under a new name
+  windowPaused,         // the window's title and the mark while the game stands
+  pauseHint,            // under the mark: what ends the pause
   soundOff,
   soundOn,
   pictureSaved,  // {} the file

@@ -86,7 +86,7 @@ struct Parser {
             "", ""));
     app.add_flag("--mute", mute);
     app.add_flag("--reset-settings", reset);
-    careersParsed = careers::add_career_options(app, given.careers);
+    careersParsed = keeping::add_career_options(app, given.careers);
     app.get_option("--continue")
         ->type_name(std::string(pattern(Message::valueName, words.language())));
     app.get_option("--state-dir")

@@ -22,7 +22,7 @@ struct PortOptions {
   std::optional<bool> mute;
   bool resetSettings = false;  // --reset-settings: the file's settings back to the defaults
   // --careers, --continue [NAME], --state-dir DIR.
-  careers::CareerOptions careers;
+  keeping::CareerOptions careers;
   // Recordings: --no-record (this run only: the settings file keeps its own), --record FILE
   // (instead of the recordings folder), --play FILE.
   std::optional<bool> record;

@@ -1,18 +1,18 @@
 #include "app/settings.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 
+#include "app/careers/folder.h"
+#include "app/careers/safe_files.h"
 #include "app/options.h"
+#include "platform/xdg.h"
 
 namespace kiihdytys::app {
 namespace {
@@ -41,33 +41,13 @@ std::optional<int> parse_int(std::string_view v) {
   return n;
 }
 
-std::string errno_text(int error) {
-  return std::strerror(error);
-}
-
-// Writes all of text to fd, through short writes and interruptions.
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<fs::path> settings_path() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config && fs::path(config).is_absolute()) {
-    return fs::path(config) / "kiihdytys" / "kiihdytys.ini";
-  }
-  const char* home = std::getenv("HOME");
-  if (home && *home) return fs::path(home) / ".config" / "kiihdytys" / "kiihdytys.ini";
-  return std::nullopt;
+  std::string why;
+  const std::string folder = platform::xdg_folder("XDG_CONFIG_HOME", ".config", "", why);
+  if (folder.empty()) return std::nullopt;
+  return fs::path(folder) / "kiihdytys.ini";
 }
 
 std::string settings_text(const SdlOptions& options) {
@@ -88,7 +68,8 @@ std::string settings_text(const SdlOptions& options) {
 std::optional<SdlOptions> parse_settings(const std::string& text, std::string& error) {
   SdlOptions options;
   std::string section;
-  std::istringstream in(text);
+  // An editor may start the file with a byte-order mark.
+  std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
   std::string raw;
   int number = 0;
   bool sized = false;
@@ -111,7 +92,7 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
     const std::string_view value = trim(line.substr(equals + 1));
     if (key == "fullscreen@window" || key == "mute@sound" || key == "record@recordings") {
       const auto b = parse_bool(value);
-      if (!b) return bad("expected true or false, not '" + std::string(value) + "'");
+      if (!b) return bad("expected true or false, not '" + keeping::cut_for_message(value) + "'");
       (key == "mute@sound"          ? options.mute
        : key == "record@recordings" ? options.record
                                     : options.fullscreen) = *b;
@@ -122,7 +103,8 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
       // 0 is the default size for the display.
       if (!n || (*n != 0 && (*n < least || *n > kMaxWindowSide))) {
         return bad("expected 0 or " + std::to_string(least) + " to " +
-                   std::to_string(kMaxWindowSide) + ", not '" + std::string(value) + "'");
+                   std::to_string(kMaxWindowSide) + ", not '" + keeping::cut_for_message(value) +
+                   "'");
       }
       (key == "width@window" ? options.windowWidth : options.windowHeight) = *n;
       sized = true;
@@ -132,7 +114,7 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
       } else if (value == "nearest") {
         options.scale = SdlOptions::Scale::Nearest;
       } else {
-        return bad("expected sharp or nearest, not '" + std::string(value) + "'");
+        return bad("expected sharp or nearest, not '" + keeping::cut_for_message(value) + "'");
       }
     }
   }
@@ -145,54 +127,40 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
 }
 
 LoadedSettings load_settings(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::exists(file, ec) && !ec) return {};
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad() || fs::is_directory(file, ec)) {
-    return {{}, "kiihdytys: cannot read " + file.string() + "; using the default settings"};
+  std::string text;
+  if (const int e =
+          keeping::read_bounded(AT_FDCWD, file.string(), keeping::kSettingsFileCap, false, text);
+      e != 0) {
+    if (e == ENOENT || e == ENOTDIR) return {};
+    return {{},
+            "kiihdytys: cannot read " + file.string() + " (" +
+                keeping::read_fault_text(e, keeping::kSettingsFileCap) +
+                "); using the default settings"};
   }
   std::string error;
-  const auto options = parse_settings(text.str(), error);
+  const auto options = parse_settings(text, error);
   if (!options) {
     return {{}, "kiihdytys: " + file.string() + ": " + error + "; using the default settings"};
   }
   return {*options, {}};
 }
 
-std::string save_settings(const fs::path& file, const SdlOptions& options) {
-  const auto fail = [&](const std::string& why) {
-    return "kiihdytys: cannot save the settings in " + file.string() + ": " + why;
-  };
-  const fs::path folder = file.parent_path();
-  std::error_code ec;
-  if (!folder.empty()) {
-    fs::create_directories(folder, ec);
-    if (ec) return fail(ec.message());
-  }
-  std::string temp = (folder / (file.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail(errno_text(errno));
-  const std::string text = settings_text(options);
-  const bool written = write_all(fd, text) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  if (::close(fd) != 0 || !written) {
-    ::unlink(temp.c_str());
-    return fail(errno_text(written ? errno : writeError));
-  }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    const int renameError = errno;
-    ::unlink(temp.c_str());
-    return fail(errno_text(renameError));
-  }
-  // The rename itself reaches the disk with the folder.
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+std::string save_settings(keeping::Folder& folder, const std::string& name,
+                          const SdlOptions& options) {
+  std::string what;
+  if (const int e = keeping::replace_whole(folder, name, settings_text(options), what); e != 0) {
+    return "kiihdytys: cannot save the settings in " + folder.path() + "/" + name + ": " + what +
+           ": " + std::strerror(e);
   }
   return {};
+}
+
+std::string save_settings(const fs::path& file, const SdlOptions& options) {
+  std::string why;
+  const auto folder = keeping::open_folder(
+      file.has_parent_path() ? file.parent_path().string() : std::string("."), why);
+  if (!folder) return "kiihdytys: cannot save the settings in " + file.string() + ": " + why;
+  return save_settings(*folder, file.filename().string(), options);
 }
 
 }  // namespace kiihdytys::app

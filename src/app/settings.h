@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/careers/folder.h"
 #include "platform/sdl/sdl_options.h"
 
 namespace kiihdytys::app {
@@ -23,7 +24,8 @@ namespace kiihdytys::app {
 // Only the port's own settings live there; the game itself keeps nothing.
 
 // $XDG_CONFIG_HOME/kiihdytys/kiihdytys.ini, or ~/.config/kiihdytys/kiihdytys.ini when
-// XDG_CONFIG_HOME is unset, empty or relative (as the XDG rules say); nothing without either.
+// XDG_CONFIG_HOME is unset, empty or relative (as the XDG rules say); nothing without either
+// (keeping::xdg_folder).
 std::optional<std::filesystem::path> settings_path();
 
 struct LoadedSettings {
@@ -31,7 +33,8 @@ struct LoadedSettings {
   std::string warning;           // one line when the file is there but cannot be used
 };
 
-// Reads the settings. A missing file is the defaults with no warning; an unreadable file, a line
+// Reads the settings (at most 64 KiB of a regular file; a byte-order mark is passed over). A
+// missing file is the defaults with no warning; an unreadable file, a line
 // that is neither a section, a setting nor a comment, or a known setting with a bad value, is the
 // defaults and a warning. Settings it does not know are passed over (a later version may add some).
 LoadedSettings load_settings(const std::filesystem::path& file);
@@ -45,5 +48,8 @@ std::optional<platform::SdlOptions> parse_settings(const std::string& text, std:
 // happens midway: a temporary file in the same folder, flushed to disk, then renamed over the
 // old. Creates the folder if needed. Returns an empty string, or one line saying what failed.
 std::string save_settings(const std::filesystem::path& file, const platform::SdlOptions& options);
+// The same into a folder given (keeping::replace_whole, the careers' own durable write).
+std::string save_settings(keeping::Folder& folder, const std::string& name,
+                          const platform::SdlOptions& options);
 
 }  // namespace kiihdytys::app

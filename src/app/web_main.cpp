@@ -17,11 +17,11 @@
 
 namespace {
 
-namespace careers = kiihdytys::careers;
+namespace keeping = kiihdytys::keeping;
 namespace platform = kiihdytys::platform;
 namespace recording = kiihdytys::recording;
 
-class PageStorage : public careers::KeyValues {
+class PageStorage : public keeping::KeyValues {
  public:
   std::optional<std::string> get(const std::string& key) override {
     return platform::page_storage_get(key);
@@ -31,6 +31,8 @@ class PageStorage : public careers::KeyValues {
   }
   void remove(const std::string& key) override { platform::page_storage_remove(key); }
   std::vector<std::string> keys() override { return platform::page_storage_keys(); }
+  // A career in play is held against the page's other tabs.
+  bool lock(const std::string& key) override { return platform::page_hold(key); }
 };
 
 // A recording dropped on the page: played as the window plays one, or its fault said.
@@ -61,17 +63,25 @@ int main() {
     return 0;
   }
   PageStorage storage;
-  careers::CareerKeeper keeper(
-      careers::key_value_folder(storage, "kiihdytys/careers/"),
-      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  // What the keeper has to say (a career set aside, the storage full, another tab playing the
+  // career) goes to the line under the screen, and to the console.
+  keeping::CareerKeeper keeper(
+      keeping::key_value_folder(storage, "kiihdytys/careers/"),
+      [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        platform::page_warning(line);
+      },
+      keeping::wall_clock,
+      platform::page_finnish() ? kiihdytys::app::Language::finnish
+                               : kiihdytys::app::Language::english);
   platform::page_show_continue(keeper.can_take_up());
   platform::Machine machine(backend);
   kiihdytys::career::Session session(machine);
-  std::optional<careers::KeptCareer> from;
+  std::optional<keeping::KeptCareer> from;
   if (platform::page_asks_to_continue()) {
     if (auto k = keeper.take_up("")) {
       kiihdytys::career::restore(session, *k);
-      from = careers::KeptCareer{*k, 0, 0};
+      from = keeping::KeptCareer{*k, 0, 0};
     }
   }
   recording::Recorder recorder(machine, from);

@@ -46,6 +46,18 @@ constexpr Size default_window_size(int usableWidth, int usableHeight) {
   return {width_for(scale), static_cast<int>(200 * scale)};
 }
 
+// The window's size for the size asked for (0 for the display's default): at most the usable
+// area (a window larger than the display opens off-screen and takes memory for nothing), at
+// least the smallest the picture is shown in.
+constexpr Size fitted_window_size(Size asked, int usableWidth, int usableHeight, Size smallest) {
+  if (asked.width <= 0 || asked.height <= 0) return default_window_size(usableWidth, usableHeight);
+  const auto fit = [](int want, int most, int least) {
+    return want > most ? (most > least ? most : least) : (want < least ? least : want);
+  };
+  return {fit(asked.width, usableWidth, smallest.width),
+          fit(asked.height, usableHeight, smallest.height)};
+}
+
 // The whole numbers by which the sharp scaling enlarges the 640x200 screen across and down
 // before it is filtered linearly down to the picture's rectangle (in pixels): the smallest that
 // make it at least as large as the rectangle.

@@ -314,9 +314,9 @@ TEST_F(PortFeatures, CtrlMSilencesTheSoundCardAndBringsItBackInStep) {
   }
 }
 
-// The window as the options ask, and the options as the window is at the end. Columns one
-// pixel wide by turns at 1067x800: nearest pixels give only their two colours, the sharp
-// scaling blends at every edge.
+// The window as the options ask, and the options as the window is at the end (sizes within the
+// dummy display's 1024x768). Columns one pixel wide by turns at 960x720: nearest pixels give
+// only their two colours, the sharp scaling blends at every edge.
 TEST_F(PortFeatures, TheOptionsShapeTheWindowAndComeBackAsItIs) {
   struct Case {
     const char* what;
@@ -325,11 +325,11 @@ TEST_F(PortFeatures, TheOptionsShapeTheWindowAndComeBackAsItIs) {
   };
   using Scale = SdlOptions::Scale;
   const Case cases[] = {
-      {"sharp", {false, 1067, 800, Scale::Sharp, false}, true},
-      {"nearest", {false, 1067, 800, Scale::Nearest, false}, false},
-      // Two window pixels a column exactly: nothing to blend across, and down the columns
+      {"sharp", {false, 960, 720, Scale::Sharp, false}, true},
+      {"nearest", {false, 960, 720, Scale::Nearest, false}, false},
+      // One window pixel a column exactly: nothing to blend across, and down the columns
       // are all alike.
-      {"sharp at twice the width", {false, 1280, 960, Scale::Sharp, false}, false},
+      {"sharp at the screen's width", {false, 640, 480, Scale::Sharp, false}, false},
       {"full screen, muted", {true, 900, 700, Scale::Nearest, true}, false},
   };
   for (const Case& c : cases) {
@@ -365,6 +365,27 @@ TEST_F(PortFeatures, TheOptionsShapeTheWindowAndComeBackAsItIs) {
     EXPECT_EQ(now.scale, c.options.scale) << c.what;
     EXPECT_EQ(now.mute, c.options.mute) << c.what;
   }
+}
+
+// A window asked for larger than the display opens within its usable area and is remembered so.
+TEST_F(PortFeatures, AHugeWindowFitsTheDisplayAndIsRememberedSo) {
+  SdlOptions huge;
+  huge.windowWidth = 16384;
+  huge.windowHeight = 16384;
+  SdlBackend sdl(huge);
+  ASSERT_TRUE(sdl.open()) << SDL_GetError();
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; !window && id < 100000; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_LE(width, usable.w);
+  EXPECT_LE(height, usable.h);
+  const SdlOptions now = sdl.current_options();
+  EXPECT_EQ(now.windowWidth, std::min(16384, usable.w));
+  EXPECT_EQ(now.windowHeight, std::min(16384, usable.h));
 }
 
 TEST_F(PortFeatures, PauseHoldsTheGameUntilAKeyThatTheGameDoesNotGet) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "app/careers/kept_career.h"
 #include "career/state_fields.h"
 #include "shops/car_models.h"
 #include "shops/catalogues.h"
@@ -188,6 +189,48 @@ void CareerChecker::settle_money(const career::Session& s) {
   lastPrices_.carAtCursor = car_on(s.screen, g);
 }
 
+std::optional<std::string> round_trip_fault(const career::Snapshot& s, bool extremes) {
+  // Wall-clock times of their own, so that they cannot hide a field that does not come back.
+  const keeping::KeptCareer kept{s, 1766577600, 1766577661};
+  std::string why;
+  const auto back = keeping::read_kept_career(keeping::kept_career_json(kept), why);
+  if (!back) {
+    const bool outsideRanges = why.find(", outside ") != std::string::npos ||
+                               why.find("not a finite") != std::string::npos ||
+                               why.find("characters long, more than") != std::string::npos;
+    if (extremes && outsideRanges) return std::nullopt;
+    return "the career kept here does not read back: " + why;
+  }
+  const career::Snapshot& b = back->snapshot;
+  for (const career::StateField& f : career::state_fields()) {
+    bool same = true;
+    if (auto p = std::get_if<std::int16_t GameState::*>(&f.member))
+      same = s.state.*(*p) == b.state.*(*p);
+    if (auto q = std::get_if<float GameState::*>(&f.member)) same = s.state.*(*q) == b.state.*(*q);
+    if (auto t = std::get_if<platform::Text GameState::*>(&f.member)) {
+      same = s.state.*(*t) == b.state.*(*t);
+    }
+    if (!same) return "the career kept here reads back with another " + std::string(f.name);
+  }
+  if (s.randomState != b.randomState || s.randomDraws != b.randomDraws) {
+    return "the career kept here reads back with another random generator";
+  }
+  if (s.posts.postX != b.posts.postX || s.posts.postY != b.posts.postY) {
+    return "the career kept here reads back with other roadside posts";
+  }
+  if (s.entry.ladderRow != b.entry.ladderRow || s.entry.typeRow != b.entry.typeRow) {
+    return "the career kept here reads back with other entry markers";
+  }
+  if (back->startedAt != kept.startedAt || back->savedAt != kept.savedAt) {
+    return "the career kept here reads back with other dates";
+  }
+  return std::nullopt;
+}
+
+void CareerChecker::snapshot(const career::Snapshot& s) {
+  if (const std::optional<std::string> fault = round_trip_fault(s, extremes_)) fail(*fault);
+}
+
 void CareerChecker::wait_point(const career::Session& s, platform::WaitKind kind) {
   const Nanos now = s.machine.now();
   if (!started_) {
@@ -245,6 +288,9 @@ void CareerChecker::command(const career::Session& s, const replay::Command& c) 
     // The script's own doing, not the game's.
     money_ = s.state.money;
     if (record_fault(s)) beyondRanges_ = true;
+    for (const ExtremeValue& v : extreme_values()) {
+      if (v.field->name == c.field && v.text == c.value) extremes_ = true;
+    }
   }
   settle_money(s);
   check_record(s);
@@ -794,11 +840,15 @@ MonkeyRun run_monkey(const MonkeyScript& script, CareerChecker::Limits limits, b
   // A set line changes the record outside the keyboard, which a recording does not hold.
   record = record && text.find("set ") == std::string::npos;
   try {
-    run.stateJson = replay::run_script(*parsed, &recorded, {}, {}, [&](platform::Machine& m) {
-                      if (!record) return;
-                      recorded.recorder.emplace(m, std::nullopt);
-                      m.keys().observe(&*recorded.recorder);
-                    }).stateJson;
+    run.stateJson =
+        replay::run_script(
+            *parsed, &recorded, {}, [&checker](const career::Snapshot& k) { checker.snapshot(k); },
+            [&](platform::Machine& m) {
+              if (!record) return;
+              recorded.recorder.emplace(m, std::nullopt);
+              m.keys().observe(&*recorded.recorder);
+            })
+            .stateJson;
     if (recorded.recorder) run.recording = recorded.recorder->text();
   } catch (const CareerFault& f) {
     run.fault = f;

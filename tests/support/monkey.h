@@ -9,6 +9,7 @@
 
 #include "app/replay/replay.h"
 #include "career/session.h"
+#include "career/snapshot.h"
 #include "career/state_fields.h"
 #include "platform/types.h"
 
@@ -43,6 +44,10 @@ class CareerChecker : public replay::Observer {
   };
   CareerChecker() = default;
   explicit CareerChecker(Limits limits) : limits_(limits) {}
+
+  // Every snapshot the game takes, written as the game keeps it and read back (round_trip_fault,
+  // with extremes once a `set` line has given a field one of extreme_values()).
+  void snapshot(const career::Snapshot& s);
 
   void wait_point(const career::Session& s, platform::WaitKind kind) override;
   void command(const career::Session& s, const replay::Command& c) override;
@@ -85,7 +90,14 @@ class CareerChecker : public replay::Observer {
   // Every sale offer the record gave during the last visit of the sale screen: the screen pays
   // the one it drew, which a `set` line may have changed in the record since.
   std::set<int> saleOffers_;
+  bool extremes_ = false;
 };
+
+// A snapshot written as the game keeps it and read back: nothing when it reads back the same in
+// every field but the wall-clock ones; otherwise what differs, or why it was refused. With
+// extremes (a value set where the game never puts one, which spreads to the fields computed
+// from it), a refusal of a value outside the kept ranges is no fault; any other refusal is.
+std::optional<std::string> round_trip_fault(const career::Snapshot& s, bool extremes);
 
 // A value no screen of the game gives a field, for a `set` line: the field's type's two ends and
 // one step outside the range the game keeps it in on either side; for a text, empty and long.

@@ -10,7 +10,8 @@
 // draws for the same keys. It also checks the page's own parts: the favicon, the manifest, the
 // key help, the page's words in English and (for a browser preferring it) Finnish, the mute
 // button (and that the keys stay the game's after a click on it), the mute's notice and the
-// Pause key's mark over the picture, and, with
+// Pause key's mark over the picture, one tab per career, bad stored careers said under the
+// screen, and, with
 // the network cut, a reload that plays from the service worker's copy. A session through a
 // purchase and a short race is downloaded with "Tallenna ajo"; the replay tool named by
 // KIIHDYTYS_REPLAY plays it to the page's picture and kept career, and dropped on a fresh page it
@@ -498,6 +499,31 @@ async function main() {
       fail("no button to continue after a career was played");
     }
 
+    // A second tab asking for the same career while this one plays it: it says so in the line
+    // under its screen and starts a new career at the title screen.
+    {
+      const second = await context.newPage();
+      await second.goto(`${url}?continue`);
+      await second.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 30000,
+      });
+      // The title screen below the page's button to continue a career, which stands over the
+      // top rows.
+      let below = -1;
+      for (const until = Date.now() + kPictureTimeoutMs; Date.now() < until && below !== 0;) {
+        below = await differingRows(second, "title_screen.png", 16, 199);
+      }
+      const warning = second.locator("#warning");
+      const line = (await warning.textContent()) ?? "";
+      if (below === 0 && (await warning.isVisible()) && /another game/.test(line) &&
+          !(await second.locator("#keys").isVisible())) {
+        ok(`a second tab on the same career says so: "${line}"`);
+      } else {
+        fail(`a second tab on the same career: "${line}", ${below} pixels off the title screen`);
+      }
+      await second.close();
+    }
+
     // Offline: the service worker, once it controls the page, serves the page and the game from
     // its copy (also under another query), and the kept career comes back; the mute is
     // remembered.
@@ -559,6 +585,48 @@ async function main() {
     await fiPage.close();
     if (finnish) await finnish.close();
 
+    // Stored careers that are bad: one nested 5000 deep, one of 1.5 MiB. The page still loads,
+    // says what is wrong in one line under the screen and renames nothing; taking up a career
+    // sets them aside, the line naming the key with one slash after the folder.
+    {
+      const bad = await context.newPage();
+      await bad.goto(url);
+      await bad.waitForFunction(() => document.body.dataset.state === "running", null, {
+        timeout: 30000,
+      });
+      await bad.evaluate(() => {
+        const deep = "[".repeat(5000) + "]".repeat(5000);
+        localStorage.setItem("kiihdytys/careers/Deep-1.json",
+                             `{"format": "kiihdytys-career", "version": ${deep}}`);
+        localStorage.setItem("kiihdytys/careers/Big-1.json", " ".repeat(1536 * 1024));
+      });
+      const lineAfter = async (address) => {
+        await bad.goto(address);
+        await bad.waitForFunction(() => document.body.dataset.state === "running", null, {
+          timeout: 30000,
+        });
+        return (await bad.locator("#warning").textContent()) ?? "";
+      };
+      const listed = await lineAfter(url);
+      const kept = await bad.evaluate(() => Object.keys(localStorage).filter((k) => /Deep|Big/.test(k)));
+      if (/nested deeper than 8; passed over/.test(listed) && kept.length === 2) {
+        ok(`bad stored careers: the page loads and says "${listed}"`);
+      } else {
+        fail(`bad stored careers: the line says "${listed}", stored ${kept.join(", ")}`);
+      }
+      const taken = await lineAfter(`${url}?continue`);
+      if (/set aside as Deep-1\.json\.broken-/.test(taken) && !taken.includes("//")) {
+        ok(`taken up, a bad stored career is set aside: "${taken}"`);
+      } else {
+        fail(`taken up, the line says "${taken}"`);
+      }
+      await bad.evaluate(() => {
+        for (const k of Object.keys(localStorage)) {
+          if (/Deep|Big/.test(k)) localStorage.removeItem(k);
+        }
+      });
+      await bad.close();
+    }
     await recordedSession(context, url);
     if (measure && gameIdleShare !== null) {
       // The same browser with nothing but an empty page open, for the idle garage to be set

@@ -116,7 +116,7 @@ play_case() {
   done
   local wait_ms=$close_ms
   if [ "$close_tone" != - ]; then
-    { cat "$prefix"; echo "wait 10000"; echo "tones $PWD/$label.tones"; } >probe.txt
+    { cat "$prefix"; echo "wait 10000"; echo "tones $label.tones"; } >probe.txt
     "$replay" probe.txt >/dev/null 2>&1
     local at
     at=$(tone_ms "$label.tones" "$close_tone" "$last_key_at")
@@ -191,7 +191,7 @@ close_red_lights() {
 # Away at the green, then 0.6 s of the race.
 close_racing() {
   printf '%s\n' "${to_veera[@]}" "key Space" "key Space" >g0.txt
-  { cat g0.txt; echo "wait 10000"; echo "tones $PWD/green.tones"; } >g.txt
+  { cat g0.txt; echo "wait 10000"; echo "tones green.tones"; } >g.txt
   "$replay" g.txt >/dev/null 2>&1
   local ready green
   ready=$(game_ms g0.txt)
@@ -214,7 +214,7 @@ record_sound() {
   local keys=("type Testi" "key Enter" "key Down" "key Down" "key Space" "key x" "key Down x5"
     "key Space" "key Space" "key Up x5" "key Space" "key Down" "key Space" "key Down"
     "key Space" "key Down x5" "key Down" "key Space")
-  printf '%s\n' "${keys[@]}" "tones $PWD/sound.tones" >sound.txt
+  printf '%s\n' "${keys[@]}" "tones sound.tones" >sound.txt
   "$replay" sound.txt >/dev/null 2>&1
   start_game env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/sound.raw" || return
   local line

@@ -190,6 +190,18 @@ Kiihdytys.page = (function () {
     if (b) b.hidden = !shown;
   }
 
+  // One line for the player under the screen, in place of the key help: a career set aside, the
+  // storage full, another tab playing the career.
+  function warning(line) {
+    const w = document.getElementById("warning");
+    const keys = document.getElementById("keys");
+    if (!w) return;
+    w.textContent = line;
+    w.title = line;
+    w.hidden = false;
+    if (keys) keys.hidden = true;
+  }
+
   function keepAwake() {
     if (!racing) {
       if (wakeLock) wakeLock.release().catch(() => {});
@@ -234,6 +246,7 @@ Kiihdytys.page = (function () {
     ended,
     showContinue,
     raceUnderway,
+    warning,
     asksToContinue,
     toggleMuted,
     toggleFullscreen,

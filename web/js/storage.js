@@ -39,5 +39,20 @@ Kiihdytys.storage = (function () {
     return names;
   }
 
-  return { get, set, remove, keys, setting: get, setSetting: set };
+  // A lock shared by the page's tabs, held while this tab lives: resolves true, or false when
+  // another tab holds it. Without locks in the browser (or when they fail) every tab may go on.
+  function hold(name) {
+    if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks
+        .request(name, { ifAvailable: true }, (lock) => {
+          resolve(lock !== null);
+          // Held until the tab goes.
+          return lock === null ? undefined : new Promise(() => {});
+        })
+        .catch(() => resolve(true));
+    });
+  }
+
+  return { get, set, remove, keys, hold, setting: get, setSetting: set };
 })();

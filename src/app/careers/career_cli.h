@@ -9,7 +9,7 @@
 
 #include "app/careers/career_keeper.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 template <typename App>
 std::function<void()> add_career_options(App& app, CareerOptions& o) {
@@ -20,4 +20,4 @@ std::function<void()> add_career_options(App& app, CareerOptions& o) {
   return [&o, going_on] { o.continueCareer = going_on->count() > 0; };
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

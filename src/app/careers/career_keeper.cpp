@@ -6,8 +6,9 @@
 
 #include "career/snapshot.h"
 #include "platform/cp437.h"
+#include "platform/xdg.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 // An option's value: after '=' in the same argument, or the next argument.
@@ -106,13 +107,7 @@ bool take_career_options(std::vector<std::string>& args, CareerOptions& o, std::
 
 std::string careers_folder(const CareerOptions& o, std::string& why) {
   if (!o.stateDir.empty()) return o.stateDir;
-  // XDG folders must be absolute paths; anything else is ignored.
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/kiihdytys/careers";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/state/kiihdytys/careers";
-  why = "neither XDG_STATE_HOME nor HOME is set";
-  return {};
+  return platform::xdg_folder("XDG_STATE_HOME", ".local/state", "careers", why);
 }
 
 CareerKeeper::CareerKeeper(const CareerOptions& options, Warn warn, Clock clock,
@@ -138,10 +133,25 @@ CareerKeeper::CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock cloc
   store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
 }
 
+CareerKeeper::~CareerKeeper() {
+  if (folder_ && locked_) folder_->unlock(lockHandle_);
+}
+
+bool CareerKeeper::hold(const std::string& stem) {
+  if (locked_ && heldStem_ == stem) return true;
+  int handle = -1;
+  if (folder_->lock("." + stem + ".lock", handle) != 0) return false;
+  if (locked_) folder_->unlock(lockHandle_);
+  lockHandle_ = handle;
+  locked_ = true;
+  heldStem_ = stem;
+  return true;
+}
+
 void CareerKeeper::print_list(std::ostream& out) {
   // Without a folder the constructor has said why.
   if (!store_) return;
-  const std::vector<CareerEntry> all = store_->list();
+  const std::vector<CareerEntry> all = store_->list(CareerStore::Reading::onlyLook);
   if (all.empty()) {
     out << words_.say(app::Message::careersNone, {folder_->path()}) << "\n";
     return;
@@ -182,14 +192,31 @@ std::optional<career::Snapshot> CareerKeeper::take_up(const std::string& name) {
     warn_(words_.say(app::Message::continueFinished, {found->stem}));
     return std::nullopt;
   }
+  if (!hold(found->stem)) {
+    warn_(words_.say(app::Message::continueHeld, {found->stem}));
+    return std::nullopt;
+  }
   stem_ = found->stem;
   startedAt_ = found->career.startedAt;
   return found->career.snapshot;
 }
 
+bool CareerKeeper::go_on_as(const std::string& stem, std::int64_t startedAt) {
+  if (!store_) return false;
+  if (!hold(stem)) {
+    warn_(words_.say(app::Message::continueHeldRenamed, {stem}));
+    stem_.clear();
+    startedAt_ = startedAt;
+    return false;
+  }
+  stem_ = stem;
+  startedAt_ = startedAt;
+  return true;
+}
+
 bool CareerKeeper::can_take_up() {
   if (!store_) return false;
-  const std::vector<CareerEntry> all = store_->list();
+  const std::vector<CareerEntry> all = store_->list(CareerStore::Reading::onlyLook);
   return !all.empty() && !all.front().career.finished();
 }
 
@@ -200,9 +227,11 @@ void CareerKeeper::keep(const career::Snapshot& s) {
     if (startedAt_ == 0) startedAt_ = now;
     stem_ = store_->keep_new(platform::cp437_to_utf8(s.state.playerName),
                              KeptCareer{s, startedAt_, now});
+    // A new name no other game has: the lock only keeps a later --continue away.
+    if (!stem_.empty()) hold(stem_);
     return;
   }
   store_->keep(stem_, KeptCareer{s, startedAt_, now});
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

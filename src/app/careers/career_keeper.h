@@ -9,7 +9,7 @@
 #include "app/messages.h"
 #include "career/session.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // The kept careers' part of the command line.
 struct CareerOptions {
@@ -38,14 +38,24 @@ class CareerKeeper {
   // Over a folder given (tests).
   CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock = wall_clock,
                app::Language language = app::Language::english);
+  ~CareerKeeper();
+  CareerKeeper(const CareerKeeper&) = delete;
+  CareerKeeper& operator=(const CareerKeeper&) = delete;
 
   // --careers: where they are kept, a heading line and one line a career, the last played
   // first, with the local date and time it was last played; or one line saying none is kept.
+  // A listing never renames a file.
   void print_list(std::ostream& out);
 
   // --continue: the named career (a file's stem or a driver's name), or the most recent; when
-  // there is none, or it is finished, says so and returns nothing: a new career starts.
+  // there is none, it is finished or another game plays it (its lock is held), says so in one
+  // line and returns nothing: a new career starts. The career is held until this keeper ends.
   std::optional<career::Snapshot> take_up(const std::string& name);
+
+  // A career taken up from its file by other means (the replay tool's `continue`): its next
+  // snapshots go under its own stem, held as take_up holds it. When another game holds it,
+  // says so and the career goes on under a new name (false).
+  bool go_on_as(const std::string& stem, std::int64_t startedAt);
 
   // Whether take_up("") would find a career to go on with (the page's "Jatka uraa").
   bool can_take_up();
@@ -62,8 +72,15 @@ class CareerKeeper {
   app::Messages words_;
   std::unique_ptr<Folder> folder_;
   std::unique_ptr<CareerStore> store_;
+  // Takes the career's lock (a dot file beside it), giving up one held before; false when
+  // another game holds it.
+  bool hold(const std::string& stem);
+
   std::string stem_;
   std::int64_t startedAt_ = 0;
+  bool locked_ = false;
+  int lockHandle_ = -1;
+  std::string heldStem_;
 };
 
 // Plays a career on the machine from the title screen, or from the garage of a kept one, and
@@ -72,4 +89,4 @@ class CareerKeeper {
 career::ScreenId play_kept(platform::Machine& machine, CareerKeeper& keeper,
                            const CareerOptions& options);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -9,9 +9,10 @@
 #include <optional>
 #include <set>
 
+#include "app/careers/safe_files.h"
 #include "platform/utf8.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 constexpr std::size_t kLongestNamePart = 40;
@@ -67,38 +68,11 @@ std::string temporary_name(const std::string& stem, std::string_view what) {
 
 }  // namespace
 
-int CareerStore::write_temporary(const std::string& name, const std::string& text,
-                                 std::string& what) {
-  folder_.remove(name);  // left by a run that was cut short
-  int fd = -1;
-  if (const int e = folder_.create(name, fd); e != 0) {
-    what = "creating a file";
-    return e;
-  }
-  int error = 0;
-  std::size_t done = 0;
-  while (error == 0 && done < text.size()) {
-    std::size_t written = 0;
-    error = folder_.write(fd, text.data() + done, text.size() - done, written);
-    if (error == EINTR) error = 0;
-    if (error == 0 && written == 0) error = ENOSPC;
-    done += written;
-  }
-  if (error == 0) error = folder_.sync(fd);
-  const int closed = folder_.close(fd);
-  if (error == 0) error = closed;
-  if (error != 0) {
-    folder_.remove(name);
-    what = "writing";
-  }
-  return error;
-}
-
 std::string CareerStore::keep_new(std::string_view name, const KeptCareer& k) {
   const std::string base = career_stem(name, k.startedAt);
   const std::string temporary = temporary_name(base, ".tmp");
   std::string what;
-  if (const int e = write_temporary(temporary, kept_career_json(k), what); e != 0) {
+  if (const int e = write_whole(folder_, temporary, kept_career_json(k), what); e != 0) {
     fail(what, e);
     return {};
   }
@@ -139,7 +113,7 @@ bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
   const std::string text = kept_career_json(k);
 
   std::string what;
-  if (const int e = write_temporary(temporary, text, what); e != 0) return fail(what, e);
+  if (const int e = write_whole(folder_, temporary, text, what); e != 0) return fail(what, e);
 
   if (folder_.kind(target) == Folder::Kind::other) set_aside(target, "not a regular file");
   // The last snapshot gets a second name first, so that the career's file is there, whole, at
@@ -176,6 +150,11 @@ bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
   return true;
 }
 
+std::string CareerStore::where(const std::string& name) const {
+  const std::string& folder = folder_.path();
+  return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
 void CareerStore::set_aside(const std::string& name, const std::string& what) {
   const std::string base = name + ".broken-" + stamp(clock_());
   std::string aside = base;
@@ -185,19 +164,26 @@ void CareerStore::set_aside(const std::string& name, const std::string& what) {
   const int e = folder_.rename(name, aside);
   if (e == 0) {
     folder_.sync_folder();
-    warn_("kiihdytys: " + folder_.path() + "/" + name + ": " + what + "; set aside as " + aside);
+    warn_("kiihdytys: " + where(name) + ": " + what + "; set aside as " + aside);
   } else {
-    warn_("kiihdytys: " + folder_.path() + "/" + name + ": " + what + "; cannot set it aside (" +
-          std::strerror(e) + ")");
+    warn_("kiihdytys: " + where(name) + ": " + what + "; cannot set it aside (" + std::strerror(e) +
+          ")");
   }
 }
 
-std::optional<KeptCareer> CareerStore::read_one(const std::string& name) {
+std::optional<KeptCareer> CareerStore::read_one(const std::string& name, Reading reading) {
+  const auto bad = [&](const std::string& what) {
+    if (reading == Reading::setBadAside) {
+      set_aside(name, what);
+    } else {
+      warn_("kiihdytys: " + where(name) + ": " + what + "; passed over");
+    }
+  };
   switch (folder_.kind(name)) {
     case Folder::Kind::missing:
       return std::nullopt;
     case Folder::Kind::other:
-      set_aside(name, "not a regular file");
+      bad("not a regular file");
       return std::nullopt;
     case Folder::Kind::file:
       break;
@@ -205,21 +191,32 @@ std::optional<KeptCareer> CareerStore::read_one(const std::string& name) {
   std::string text;
   if (const int e = folder_.read(name, text); e != 0) {
     if (e == ENOENT) return std::nullopt;
-    set_aside(name, std::string("cannot be read (") + std::strerror(e) + ")");
+    const std::string what = read_fault_text(e, kCareerFileCap);
+    if (fault_is_the_files(e)) {
+      bad(what);
+    } else {
+      // Permissions, a failing disk, too many open files: the file may well be good.
+      warn_("kiihdytys: " + where(name) + " cannot be read now (" + what + "); left as it is");
+    }
     return std::nullopt;
   }
   std::string why;
-  std::optional<KeptCareer> k = read_kept_career(text, why);
-  if (!k) set_aside(name, why);
+  bool newer = false;
+  std::optional<KeptCareer> k = read_kept_career(text, why, &newer);
+  if (!k && newer) {
+    warn_("kiihdytys: " + where(name) + ": " + why + "; left for the later version");
+  } else if (!k) {
+    bad(why);
+  }
   return k;
 }
 
-std::optional<KeptCareer> CareerStore::load(const std::string& stem) {
-  if (auto k = read_one(stem + std::string(kKept))) return k;
-  return read_one(stem + std::string(kBackup));
+std::optional<KeptCareer> CareerStore::load(const std::string& stem, Reading reading) {
+  if (auto k = read_one(stem + std::string(kKept), reading)) return k;
+  return read_one(stem + std::string(kBackup), reading);
 }
 
-std::vector<CareerEntry> CareerStore::list() {
+std::vector<CareerEntry> CareerStore::list(Reading reading) {
   std::set<std::string> stems;
   for (const std::string& name : folder_.names()) {
     if (name.starts_with(".")) continue;
@@ -229,7 +226,7 @@ std::vector<CareerEntry> CareerStore::list() {
   }
   std::vector<CareerEntry> out;
   for (const std::string& stem : stems) {
-    if (auto k = load(stem)) out.push_back({stem, *k});
+    if (auto k = load(stem, reading)) out.push_back({stem, *k});
   }
   std::stable_sort(out.begin(), out.end(), [](const CareerEntry& a, const CareerEntry& b) {
     return a.career.savedAt > b.career.savedAt;
@@ -237,4 +234,4 @@ std::vector<CareerEntry> CareerStore::list() {
   return out;
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -10,7 +10,7 @@
 #include "app/careers/folder.h"
 #include "app/careers/kept_career.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // One line for the player, on stderr in the game.
 using Warn = std::function<void(const std::string&)>;
@@ -32,8 +32,11 @@ struct CareerEntry {
 };
 
 // The kept careers of one folder: STEM.json is the last snapshot of a career, STEM.bak the one
-// before. A file that does not read is moved aside to NAME.broken-DATE with one line saying
-// what is wrong, and never read again.
+// before. A file whose content is bad (not a regular file, too large, not a kept career, values
+// the game never writes) is moved aside to NAME.broken-DATE with one line saying what is
+// wrong, when the careers are read to go on with one; a listing only says so. A file that
+// cannot be read now (permissions, a failing disk, too many open files) or that a later
+// version wrote is passed over with one line and left in place.
 class CareerStore {
  public:
   CareerStore(Folder& folder, Warn warn, Clock clock = wall_clock)
@@ -50,17 +53,20 @@ class CareerStore {
   // a write succeeds again); what was kept before is never lost.
   bool keep(const std::string& stem, const KeptCareer& k);
 
+  // Whether a bad file is set aside, or only said.
+  enum class Reading { setBadAside, onlyLook };
+
   // STEM.json, or STEM.bak when that is broken or missing.
-  std::optional<KeptCareer> load(const std::string& stem);
+  std::optional<KeptCareer> load(const std::string& stem, Reading reading = Reading::setBadAside);
 
   // Every career that loads, the last played first.
-  std::vector<CareerEntry> list();
+  std::vector<CareerEntry> list(Reading reading = Reading::setBadAside);
 
  private:
-  std::optional<KeptCareer> read_one(const std::string& name);
-  // Writes a whole file under a temporary name; 0 or an errno, with the step in what.
-  int write_temporary(const std::string& name, const std::string& text, std::string& what);
+  std::optional<KeptCareer> read_one(const std::string& name, Reading reading);
   void set_aside(const std::string& name, const std::string& what);
+  // The file's path for a message: the folder's and the name, one slash between.
+  std::string where(const std::string& name) const;
   bool fail(const std::string& what, int error);
 
   Folder& folder_;
@@ -69,4 +75,4 @@ class CareerStore {
   bool warned_ = false;
 };
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -2,13 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace kiihdytys::careers {
+#include "app/careers/safe_files.h"
+
+namespace kiihdytys::keeping {
 namespace {
 
 class PosixFolder : public Folder {
@@ -46,33 +49,22 @@ class PosixFolder : public Folder {
     return S_ISREG(st.st_mode) ? Kind::file : Kind::other;
   }
   int read(const std::string& name, std::string& text) override {
-    const int fd = ::openat(dir_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return EINVAL;
+    return read_bounded(dir_, name, kCareerFileCap, true, text);
+  }
+  int lock(const std::string& name, int& handle) override {
+    handle =
+        ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (handle < 0) return errno;
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+      const int e = errno;
+      ::close(handle);
+      handle = -1;
+      return e;
     }
-    text.clear();
-    char buf[8192];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int e = errno;
-        ::close(fd);
-        return e;
-      }
-      if (n == 0) break;
-      text.append(buf, static_cast<std::size_t>(n));
-      // No kept career comes near this; a bigger file is not one.
-      if (text.size() > (1u << 20)) {
-        ::close(fd);
-        return EFBIG;
-      }
-    }
-    ::close(fd);
     return 0;
+  }
+  void unlock(int handle) override {
+    if (handle >= 0) ::close(handle);  // the lock goes with its descriptor
   }
   std::vector<std::string> names() override {
     std::vector<std::string> out;
@@ -122,4 +114,42 @@ std::unique_ptr<Folder> open_folder(const std::string& path, std::string& why) {
   return std::make_unique<PosixFolder>(dir, path);
 }
 
-}  // namespace kiihdytys::careers
+std::unique_ptr<Folder> open_folder_inside(const std::string& base, const std::string& inside,
+                                           std::string& why) {
+  const std::string start = base.empty() ? "." : base;
+  if (const int e = make_folders(start); e != 0) {
+    why = "cannot create " + start + ": " + std::strerror(e);
+    return nullptr;
+  }
+  int dir = ::open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    why = "cannot open " + start + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::string path = start;
+  for (std::size_t from = 0; from < inside.size();) {
+    std::size_t to = inside.find('/', from);
+    if (to == std::string::npos) to = inside.size();
+    const std::string part = inside.substr(from, to - from);
+    from = to + 1;
+    if (part.empty() || part == ".") continue;
+    path += "/" + part;
+    if (part == ".." || (::mkdirat(dir, part.c_str(), 0700) != 0 && errno != EEXIST)) {
+      why =
+          "cannot create " + path + (part == ".." ? "" : std::string(": ") + std::strerror(errno));
+      ::close(dir);
+      return nullptr;
+    }
+    const int next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int e = errno;
+    ::close(dir);
+    if (next < 0) {
+      why = "cannot open " + path + ": " + (e == ELOOP ? "a link" : std::strerror(e));
+      return nullptr;
+    }
+    dir = next;
+  }
+  return std::make_unique<PosixFolder>(dir, path);
+}
+
+}  // namespace kiihdytys::keeping

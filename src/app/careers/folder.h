@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // One folder of files, reached only by names inside it (never a path, never through a link):
 // what the kept careers need of the file system, so that a test can make any step fail.
@@ -29,8 +29,12 @@ class Folder {
   virtual int sync_folder() = 0;
   // What is at the name, without following a link.
   virtual Kind kind(const std::string& name) = 0;
-  // A whole regular file; a link is not followed.
+  // A whole regular file of at most 1 MiB (read_bounded); a link is not followed.
   virtual int read(const std::string& name, std::string& text) = 0;
+  // An advisory lock held by this game alone until unlock (or the game's end): taken on a file
+  // of that name, created when missing. EWOULDBLOCK when another game holds it.
+  virtual int lock(const std::string& name, int& handle) = 0;
+  virtual void unlock(int handle) = 0;
   virtual std::vector<std::string> names() = 0;
   // The folder's path, for messages.
   virtual const std::string& path() const = 0;
@@ -40,4 +44,10 @@ class Folder {
 // why.
 std::unique_ptr<Folder> open_folder(const std::string& path, std::string& why);
 
-}  // namespace kiihdytys::careers
+// A folder inside base (created, as open_folder does, when missing), reached by the relative
+// path inside: each of its folders opened or created in turn and never through a link. Inside
+// must be relative and free of "..". On failure returns nothing and says why.
+std::unique_ptr<Folder> open_folder_inside(const std::string& base, const std::string& inside,
+                                           std::string& why);
+
+}  // namespace kiihdytys::keeping

@@ -2,15 +2,15 @@
 
 #include "app/careers/record_json.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 namespace {
 
 constexpr std::string_view kFormatName = "kiihdytys-career";
 constexpr std::uint32_t kRandomMask = 0xFFFFFF;
 
 template <typename T>
-bool read_whole(const Json& j, const char* key, std::int64_t lowest, std::int64_t highest, T& out,
-                std::string& why) {
+bool read_whole(const ReadJson& j, const char* key, std::int64_t lowest, std::int64_t highest,
+                T& out, std::string& why) {
   const auto it = j.find(key);
   if (it == j.end() || !it->is_number_integer()) {
     why = std::string(key) + " is missing or not a whole number";
@@ -29,7 +29,7 @@ bool read_whole(const Json& j, const char* key, std::int64_t lowest, std::int64_
   return true;
 }
 
-bool read_posts(const Json& j, career::RoadsidePosts& posts, std::string& why) {
+bool read_posts(const ReadJson& j, career::RoadsidePosts& posts, std::string& why) {
   const auto xs = j.find("postX");
   const auto ys = j.find("postY");
   if (xs == j.end() || ys == j.end() || !xs->is_array() || !ys->is_array() ||
@@ -38,7 +38,7 @@ bool read_posts(const Json& j, career::RoadsidePosts& posts, std::string& why) {
     return false;
   }
   for (std::size_t k = 0; k < posts.postX.size(); ++k) {
-    const Json& x = (*xs)[k];
+    const ReadJson& x = (*xs)[k];
     if (!x.is_number_integer() || x.get<std::int64_t>() < -32768 || x.get<std::int64_t>() > 32767) {
       why = "postX[" + std::to_string(k) + "] is not a 16-bit whole number";
       return false;
@@ -74,25 +74,29 @@ std::string kept_career_json(const KeptCareer& k) {
   return write_json(j);
 }
 
-std::optional<KeptCareer> read_kept_career(std::string_view text, std::string& why) {
+std::optional<KeptCareer> read_kept_career(std::string_view text, std::string& why, bool* newer) {
+  if (newer) *newer = false;
   if (text.empty()) {
     why = "the file is empty";
     return std::nullopt;
   }
-  const Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    why = "not JSON, or cut short";
-    return std::nullopt;
-  }
-  if (!j.is_object() || !j.contains("format") || j["format"] != kFormatName) {
+  const ReadJson j = parse_bounded(text, why);
+  if (j.is_discarded()) return std::nullopt;
+  const auto format = j.is_object() ? j.find("format") : j.end();
+  if (!j.is_object() || format == j.end() || *format != kFormatName) {
     why = "not a kept career";
     return std::nullopt;
   }
   const auto version = j.find("version");
   if (version == j.end() || !version->is_number_integer() ||
       version->get<std::int64_t>() != kCareerFormatVersion) {
-    why = "version " + (version == j.end() ? std::string("none") : version->dump()) +
+    why = "version " + (version == j.end() ? std::string("none") : shown_value(*version)) +
           ", this game reads version " + std::to_string(kCareerFormatVersion);
+    if (newer && version != j.end() && version->is_number_integer()) {
+      *newer = version->is_number_unsigned()
+                   ? version->get<std::uint64_t>() > std::uint64_t{kCareerFormatVersion}
+                   : version->get<std::int64_t>() > kCareerFormatVersion;
+    }
     return std::nullopt;
   }
   KeptCareer k;
@@ -127,4 +131,4 @@ std::optional<KeptCareer> read_kept_career(std::string_view text, std::string& w
   return k;
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

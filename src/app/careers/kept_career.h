@@ -7,7 +7,7 @@
 
 #include "career/snapshot.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // The format's version: a file of another version is not read.
 inline constexpr int kCareerFormatVersion = 1;
@@ -25,8 +25,10 @@ struct KeptCareer {
 
 std::string kept_career_json(const KeptCareer& k);
 
-// Reads a kept career; on a fault (not JSON, cut short, another version, a value outside the
-// record's ranges) returns nothing and says what is wrong in one line.
-std::optional<KeptCareer> read_kept_career(std::string_view text, std::string& why);
+// Reads a kept career; on a fault (not JSON, cut short, nested too deep or too wide, another
+// version, a value outside the record's ranges) returns nothing and says what is wrong in one
+// line. With newer, says whether the fault is only that a later version wrote the file.
+std::optional<KeptCareer> read_kept_career(std::string_view text, std::string& why,
+                                           bool* newer = nullptr);
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -2,7 +2,7 @@
 
 #include "flow/flow.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 KeptInBackground::KeptInBackground(CareerKeeper& keeper)
     : keeper_(keeper), thread_([this] { run(); }) {}
@@ -49,4 +49,4 @@ career::ScreenId play_kept(platform::Machine& machine, CareerKeeper& keeper,
   return flow::run_flow(session);
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

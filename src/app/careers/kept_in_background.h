@@ -8,7 +8,7 @@
 #include "app/careers/career_keeper.h"
 #include "career/snapshot.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 // Writes the snapshots on a thread of its own, so that a slow disk's fsync never holds up the
 // picture the game shows next. Only the latest waiting snapshot is written: one taken while the
@@ -34,4 +34,4 @@ class KeptInBackground {
   std::thread thread_;
 };
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
-namespace kiihdytys::careers {
+#include "app/careers/safe_files.h"
+
+namespace kiihdytys::keeping {
 namespace {
 
 class KeyValueFolder : public Folder {
@@ -51,9 +53,15 @@ class KeyValueFolder : public Folder {
   int read(const std::string& name, std::string& text) override {
     const auto t = store_.get(prefix_ + name);
     if (!t) return ENOENT;
+    if (t->size() > kCareerFileCap) return kTooLarge;
     text = *t;
     return 0;
   }
+  int lock(const std::string& name, int& handle) override {
+    handle = 0;
+    return store_.lock(prefix_ + name) ? 0 : EWOULDBLOCK;
+  }
+  void unlock(int) override {}
   std::vector<std::string> names() override {
     std::vector<std::string> out;
     for (const std::string& k : store_.keys()) {
@@ -81,4 +89,4 @@ std::unique_ptr<Folder> key_value_folder(KeyValues& store, std::string prefix) {
   return std::make_unique<KeyValueFolder>(store, std::move(prefix));
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

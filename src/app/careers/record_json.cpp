@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
+#include "app/careers/safe_files.h"
 #include "career/state_fields.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
-namespace kiihdytys::careers {
+namespace kiihdytys::keeping {
 
 using career::GameState;
 using career::StateField;
@@ -58,7 +61,7 @@ std::string real_text(float v) {
   return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
-bool read_real(const Json& j, float& out) {
+bool read_real(const ReadJson& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
   constexpr double kLargest = std::numeric_limits<float>::max();
@@ -71,6 +74,50 @@ bool read_real(const Json& j, float& out) {
   }
   out = static_cast<float>(d);
   return true;
+}
+
+ReadJson parse_bounded(std::string_view text, std::string& why) {
+  // One pass over the bytes, outside the texts: the depth, and the members of each open object
+  // or array (its separators plus one). The parser then sees only what a tree can hold.
+  std::size_t members[kDeepestJson + 1] = {};
+  int depth = 0;
+  bool inText = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inText) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inText = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inText = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kDeepestJson) {
+        why = "nested deeper than " + std::to_string(kDeepestJson);
+        return ReadJson(ReadJson::value_t::discarded);
+      }
+      members[depth] = 1;
+    } else if (c == '}' || c == ']') {
+      if (depth > 0) --depth;
+    } else if (c == ',' && depth > 0) {
+      if (++members[depth] > kWidestJson) {
+        why = "an object or array of more than " + std::to_string(kWidestJson) + " members";
+        return ReadJson(ReadJson::value_t::discarded);
+      }
+    }
+  }
+  ReadJson j = ReadJson::parse(text, nullptr, false);
+  if (j.is_discarded()) why = "not JSON, or cut short";
+  return j;
+}
+
+std::string shown_value(const ReadJson& v) {
+  if (v.is_number() || v.is_boolean() || v.is_null()) return v.dump();
+  if (v.is_string()) return "\"" + cut_for_message(v.get_ref<const std::string&>()) + "\"";
+  return std::string("an ") + (v.is_object() ? "object" : v.is_array() ? "array" : "odd value");
 }
 
 Json record_json(const GameState& g) {
@@ -90,6 +137,35 @@ Json record_json(const GameState& g) {
 
 namespace {
 
+// The code page's byte for each character the writer gives one: the lower half as itself,
+// control characters and 0 included (a closing key such as Enter or an arrow's 0 and scan code
+// is kept in a text), the upper half by its picture. False when a character has no byte.
+bool text_of(const std::string& utf8, Text& out) {
+  static const std::map<char32_t, char> upper = [] {
+    std::map<char32_t, char> m;
+    for (int b = 128; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      const std::string drawn = platform::cp437_to_utf8(std::string_view(&byte, 1));
+      if (const auto c = platform::utf8_front(drawn)) m.emplace(c->codePoint, byte);
+    }
+    return m;
+  }();
+  out.clear();
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const auto c = platform::utf8_front(rest);
+    if (!c) return false;
+    if (c->codePoint < 0x80) {
+      out += static_cast<char>(c->codePoint);
+    } else {
+      const auto it = upper.find(c->codePoint);
+      if (it == upper.end()) return false;
+      out += it->second;
+    }
+    rest.remove_prefix(c->length);
+  }
+  return true;
+}
+
 std::string number_text(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.9g", v);
@@ -105,7 +181,7 @@ bool in_range(const StateField& f, double v, std::string& why) {
   return false;
 }
 
-bool read_field(const StateField& f, const Json& v, GameState& g, std::string& why) {
+bool read_field(const StateField& f, const ReadJson& v, GameState& g, std::string& why) {
   const std::string name(f.name);
   if (auto p = std::get_if<std::int16_t GameState::*>(&f.member)) {
     if (!v.is_number_integer()) {
@@ -135,9 +211,8 @@ bool read_field(const StateField& f, const Json& v, GameState& g, std::string& w
       why = name + " is not a text";
       return false;
     }
-    const std::string& utf8 = v.get_ref<const std::string&>();
-    const Text text = platform::utf8_to_cp437(utf8);
-    if (platform::cp437_to_utf8(text) != utf8) {
+    Text text;
+    if (!text_of(v.get_ref<const std::string&>(), text)) {
       why = name + " has characters the game's code page lacks";
       return false;
     }
@@ -153,7 +228,7 @@ bool read_field(const StateField& f, const Json& v, GameState& g, std::string& w
 
 }  // namespace
 
-bool read_record(const Json& j, GameState& g, std::string& why) {
+bool read_record(const ReadJson& j, GameState& g, std::string& why) {
   if (!j.is_object()) {
     why = "the record is not an object";
     return false;
@@ -207,4 +282,4 @@ std::string write_json(const Json& j) {
   return out + "\n";
 }
 
-}  // namespace kiihdytys::careers
+}  // namespace kiihdytys::keeping

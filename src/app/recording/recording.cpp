@@ -196,7 +196,7 @@ std::optional<Event> parse_event(std::string_view rest, std::string& why) {
   return e;
 }
 
-std::string header(const std::optional<careers::KeptCareer>& from) {
+std::string header(const std::optional<keeping::KeptCareer>& from) {
   std::string text =
       "# kiihdytys: a recording of play; kiihdytys --play or kiihdytys-replay plays it\n"
       "recording " +
@@ -205,7 +205,7 @@ std::string header(const std::optional<careers::KeptCareer>& from) {
   // The kept career on one line: its JSON has no line breaks inside its strings.
   std::string json;
   bool lineStart = true;
-  for (const char c : careers::kept_career_json(*from)) {
+  for (const char c : keeping::kept_career_json(*from)) {
     if (c == '\n') {
       lineStart = true;
       continue;
@@ -232,8 +232,8 @@ bool check_version(std::string_view rest, std::string& why) {
   return true;
 }
 
-std::optional<careers::KeptCareer> read_career(std::string_view rest, std::string& why) {
-  auto kept = careers::read_kept_career(rest, why);
+std::optional<keeping::KeptCareer> read_career(std::string_view rest, std::string& why) {
+  auto kept = keeping::read_kept_career(rest, why);
   if (!kept) why = "the career it goes on with: " + why;
   return kept;
 }

@@ -49,15 +49,15 @@ std::string key_name(std::string_view key);
 std::optional<platform::Text> key_from_name(std::string_view name);
 
 // The lines before the first event: "recording", then "new" or "career" and the career.
-std::string header(const std::optional<careers::KeptCareer>& from);
+std::string header(const std::optional<keeping::KeptCareer>& from);
 // The "recording" line's rest: fault unless the format is this game's.
 bool check_version(std::string_view rest, std::string& why);
 // The "career" line's rest.
-std::optional<careers::KeptCareer> read_career(std::string_view rest, std::string& why);
+std::optional<keeping::KeptCareer> read_career(std::string_view rest, std::string& why);
 
 // A whole recording, as the window and the page play it.
 struct Recording {
-  std::optional<careers::KeptCareer> from;
+  std::optional<keeping::KeptCareer> from;
   std::vector<Event> events;
 };
 // On a fault nothing, and one line saying where and what ("line 7: ...").
@@ -79,7 +79,7 @@ bool apply(platform::KeyBuffer& keys, const Event& e, std::string& why);
 // Writes down the buffer's changes as they happen on a machine: the key buffer's observer.
 class Recorder : public platform::KeyBufferObserver {
  public:
-  Recorder(const platform::Machine& machine, const std::optional<careers::KeptCareer>& from)
+  Recorder(const platform::Machine& machine, const std::optional<keeping::KeptCareer>& from)
       : machine_(machine), text_(header(from)) {}
 
   void key_entered(std::string_view key, int held) override;

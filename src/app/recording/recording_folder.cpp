@@ -35,16 +35,16 @@ std::string recordings_folder(const std::string& stateDir, std::string& why) {
 
 std::string recording_name(std::string_view driverUtf8, std::int64_t startedAt) {
   // The careers' own safe name, which ends in the same stamp.
-  const std::string when = careers::stamp(startedAt);
-  std::string safe = careers::career_stem(driverUtf8, startedAt);
+  const std::string when = keeping::stamp(startedAt);
+  std::string safe = keeping::career_stem(driverUtf8, startedAt);
   safe.resize(safe.size() - when.size() - 1);
   return when + (safe.empty() ? "" : "-" + safe) + std::string(kSuffix);
 }
 
-std::vector<std::string> kept_recordings(careers::Folder& folder) {
+std::vector<std::string> kept_recordings(keeping::Folder& folder) {
   std::vector<std::string> names;
   for (std::string& name : folder.names()) {
-    if (is_kept_recording(name) && folder.kind(name) == careers::Folder::Kind::file) {
+    if (is_kept_recording(name) && folder.kind(name) == keeping::Folder::Kind::file) {
       names.push_back(std::move(name));
     }
   }
@@ -52,15 +52,15 @@ std::vector<std::string> kept_recordings(careers::Folder& folder) {
   return names;
 }
 
-RecordingFile::RecordingFile(std::unique_ptr<careers::Folder> folder, careers::Warn warn,
-                             careers::Clock clock)
+RecordingFile::RecordingFile(std::unique_ptr<keeping::Folder> folder, keeping::Warn warn,
+                             keeping::Clock clock)
     : folder_(std::move(folder)), warn_(std::move(warn)), clock_(std::move(clock)) {
   startedAt_ = clock_();
   thread_ = std::thread([this] { run(); });
 }
 
-RecordingFile::RecordingFile(std::unique_ptr<careers::Folder> folder, std::string name,
-                             careers::Warn warn)
+RecordingFile::RecordingFile(std::unique_ptr<keeping::Folder> folder, std::string name,
+                             keeping::Warn warn)
     : folder_(std::move(folder)), warn_(std::move(warn)), chosen_(true), name_(std::move(name)) {
   thread_ = std::thread([this] { run(); });
 }
@@ -128,7 +128,7 @@ bool RecordingFile::open_file(const std::string& driver) {
   int e = 0;
   if (chosen_) {
     // A link there is replaced, not followed.
-    if (folder_->kind(name_) != careers::Folder::Kind::missing) folder_->remove(name_);
+    if (folder_->kind(name_) != keeping::Folder::Kind::missing) folder_->remove(name_);
     e = folder_->create(name_, fd);
   } else {
     const std::string base = recording_name(driver, startedAt_);

@@ -26,7 +26,7 @@ std::string recordings_folder(const std::string& stateDir, std::string& why);
 std::string recording_name(std::string_view driverUtf8, std::int64_t startedAt);
 
 // The kept recordings, newest first.
-std::vector<std::string> kept_recordings(careers::Folder& folder);
+std::vector<std::string> kept_recordings(keeping::Folder& folder);
 
 // One session's recording as it is written: appended and flushed to disk piece by piece, on a
 // thread of its own (a slow disk never holds up the game), so that a crash loses only what came
@@ -36,10 +36,10 @@ class RecordingFile {
  public:
   // In the recordings folder, named by the session and the driver; the oldest past
   // kKeptRecordings are removed.
-  RecordingFile(std::unique_ptr<careers::Folder> folder, careers::Warn warn,
-                careers::Clock clock = careers::wall_clock);
+  RecordingFile(std::unique_ptr<keeping::Folder> folder, keeping::Warn warn,
+                keeping::Clock clock = keeping::wall_clock);
   // Under a name of the player's choosing (--record FILE), kept whatever else is there.
-  RecordingFile(std::unique_ptr<careers::Folder> folder, std::string name, careers::Warn warn);
+  RecordingFile(std::unique_ptr<keeping::Folder> folder, std::string name, keeping::Warn warn);
   // Writes what still waits, then closes the file.
   ~RecordingFile();
   RecordingFile(const RecordingFile&) = delete;
@@ -58,9 +58,9 @@ class RecordingFile {
   bool open_file(const std::string& driver);
   void fail(const std::string& what, int error);
 
-  std::unique_ptr<careers::Folder> folder_;
-  careers::Warn warn_;
-  careers::Clock clock_;
+  std::unique_ptr<keeping::Folder> folder_;
+  keeping::Warn warn_;
+  keeping::Clock clock_;
   std::int64_t startedAt_ = 0;
   bool chosen_ = false;
   std::string name_;

@@ -7,15 +7,15 @@
 
 namespace kiihdytys::recording {
 
-career::ScreenId play_recorded(platform::Machine& machine, careers::CareerKeeper& keeper,
-                               const careers::CareerOptions& options, RecordingFile* file,
+career::ScreenId play_recorded(platform::Machine& machine, keeping::CareerKeeper& keeper,
+                               const keeping::CareerOptions& options, RecordingFile* file,
                                const std::function<bool()>& portStopped) {
   career::Session session(machine);
-  std::optional<careers::KeptCareer> from;
+  std::optional<keeping::KeptCareer> from;
   if (options.continueCareer) {
     if (auto k = keeper.take_up(options.continueName)) {
       career::restore(session, *k);
-      from = careers::KeptCareer{*k, 0, 0};
+      from = keeping::KeptCareer{*k, 0, 0};
     }
   }
   std::optional<Recorder> recorder;
@@ -27,7 +27,7 @@ career::ScreenId play_recorded(platform::Machine& machine, careers::CareerKeeper
   career::ScreenId last{};
   bool snapshots = false;
   {
-    careers::KeptInBackground kept(keeper);
+    keeping::KeptInBackground kept(keeper);
     session.keepCareer = [&](const career::Snapshot& s) {
       kept.keep(s);
       snapshots = true;

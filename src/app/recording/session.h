@@ -16,8 +16,8 @@ namespace kiihdytys::recording {
 // the career, the rest at the end (a session that never reached the garage writes nothing).
 // `portStopped` says whether the port ended the game (the window closed), which the recording
 // then says too. Without a file nothing is recorded.
-career::ScreenId play_recorded(platform::Machine& machine, careers::CareerKeeper& keeper,
-                               const careers::CareerOptions& options, RecordingFile* file,
+career::ScreenId play_recorded(platform::Machine& machine, keeping::CareerKeeper& keeper,
+                               const keeping::CareerOptions& options, RecordingFile* file,
                                const std::function<bool()>& portStopped);
 
 // Plays a recording's changes into the key buffer at their wait points, in front of another

@@ -17,28 +17,43 @@ void set_error(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
+void append_to_text(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
+void flush_nothing(png_structp) {}
+
 }  // namespace
 
 bool write_screen_png(const std::filesystem::path& path, const platform::Framebuffer& pixels,
                       std::string* error) {
+  const std::string bytes = screen_png(pixels);
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) {
     set_error(error, "cannot open " + path.string() + " for writing");
     return false;
   }
+  if (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+      std::fflush(file.get()) != 0) {
+    set_error(error, "cannot write " + path.string());
+    return false;
+  }
+  return true;
+}
+
+std::string screen_png(const platform::Framebuffer& pixels) {
+  std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
-    set_error(error, "out of memory");
-    return false;
+    return {};
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    set_error(error, "cannot write " + path.string());
-    return false;
+    return {};
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &out, append_to_text, flush_nothing);
   png_set_IHDR(png, info, platform::kScreenWidth, platform::kScreenHeight, 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -55,7 +70,7 @@ bool write_screen_png(const std::filesystem::path& path, const platform::Framebu
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return true;
+  return out;
 }
 
 bool read_png(const std::filesystem::path& path, RgbImage& image, std::string* error) {

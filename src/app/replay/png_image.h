@@ -10,6 +10,9 @@
 
 namespace kiihdytys::replay {
 
+// The screen as an indexed PNG in the palette's colours, the file's bytes; empty on failure.
+std::string screen_png(const platform::Framebuffer& pixels);
+
 // The screen as an indexed PNG in the palette's colours; false (with a reason) on failure.
 bool write_screen_png(const std::filesystem::path& path, const platform::Framebuffer& pixels,
                       std::string* error = nullptr);

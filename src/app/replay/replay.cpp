@@ -1,12 +1,16 @@
 #include "app/replay/replay.h"
 
+#include <fcntl.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 
+#include "app/careers/folder.h"
 #include "app/careers/kept_career.h"
+#include "app/careers/safe_files.h"
 #include "app/replay/png_image.h"
 #include "app/replay/recorded_commands.h"
 #include "app/replay/state_json.h"
@@ -79,11 +83,16 @@ struct ContinueCareer {
   career::Snapshot snapshot;
 };
 
-std::string read_whole_file(const std::filesystem::path& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ok = static_cast<bool>(in) || in.eof();
-  return text;
+// Whether an output's name stays inside the output folder.
+bool inside_output_folder(const std::string& name) {
+  if (name.starts_with("/")) return false;
+  for (std::size_t from = 0; from <= name.size();) {
+    std::size_t to = name.find('/', from);
+    if (to == std::string::npos) to = name.size();
+    if (name.compare(from, to - from, "..") == 0 && to - from == 2) return false;
+    from = to + 1;
+  }
+  return true;
 }
 
 // The headless backend that plays the script: it takes control at the game's wait points.
@@ -101,6 +110,7 @@ class ReplayBackend : public platform::Backend {
       mode_ = Mode::Running;
     }
   }
+  std::function<void(const std::string&, std::int64_t)> continued;
   career::Session* session = nullptr;
   // The last snapshot the game took of the career.
   std::optional<career::Snapshot> lastSnapshot;
@@ -132,7 +142,10 @@ class ReplayBackend : public platform::Backend {
           (c.kind == Command::Kind::At && c.event.kind != recording::Event::Kind::End)) {
         throw ScriptError{c.line, "the game has ended"};
       }
-      if (c.kind != Command::Kind::Key && c.kind != Command::Kind::Wait) output(c);
+      if (c.kind != Command::Kind::Key && c.kind != Command::Kind::Type &&
+          c.kind != Command::Kind::Wait) {
+        output(c);
+      }
     }
   }
 
@@ -144,8 +157,23 @@ class ReplayBackend : public platform::Backend {
   enum class Mode { Running, WaitingForIdle, Waiting, AtPoint };
 
   void press(platform::Machine& m, const Command& c) {
-    if (observer_) observer_->command(*session, c);
-    m.keys().push(c.key);
+    if (c.kind == Command::Kind::Type) {
+      // One character of the line, seen as a key of its own.
+      const Command one{Command::Kind::Key,
+                        c.line,
+                        platform::Text(1, c.key[c.key.size() - static_cast<size_t>(pressesLeft_)]),
+                        1,
+                        0,
+                        {},
+                        {},
+                        {},
+                        {}};
+      if (observer_) observer_->command(*session, one);
+      m.keys().push(one.key);
+    } else {
+      if (observer_) observer_->command(*session, c);
+      m.keys().push(c.key);
+    }
     --pressesLeft_;
     mode_ = Mode::WaitingForIdle;
     deadline_ = m.now() + kKeyTimeout;
@@ -165,8 +193,9 @@ class ReplayBackend : public platform::Backend {
         case Command::Kind::Career:
           break;  // put on the session before the game started
         case Command::Kind::Key:
+        case Command::Kind::Type:
           pendingKey_ = &c;
-          pressesLeft_ = c.repeat;
+          pressesLeft_ = c.kind == Command::Kind::Type ? static_cast<int>(c.key.size()) : c.repeat;
           if (pressesLeft_ > 0) {
             press(m, c);
             return;
@@ -180,12 +209,18 @@ class ReplayBackend : public platform::Backend {
           if (!observer_) m.quiet_polls_until(deadline_);
           return;
         case Command::Kind::Continue: {
-          bool ok = false;
-          const std::string text = read_whole_file(base_ / c.path, ok);
-          if (!ok) throw ScriptError{c.line, "cannot read " + c.path};
+          std::string text;
+          if (const int e = keeping::read_bounded(AT_FDCWD, (base_ / c.path).string(),
+                                                  keeping::kCareerFileCap, false, text);
+              e != 0) {
+            throw ScriptError{c.line, "cannot read " + keeping::cut_for_message(c.path) + " (" +
+                                          keeping::read_fault_text(e, keeping::kCareerFileCap) +
+                                          ")"};
+          }
           std::string why;
-          const auto kept = careers::read_kept_career(text, why);
-          if (!kept) throw ScriptError{c.line, c.path + ": " + why};
+          const auto kept = keeping::read_kept_career(text, why);
+          if (!kept) throw ScriptError{c.line, keeping::cut_for_message(c.path) + ": " + why};
+          if (continued) continued(c.path, kept->startedAt);
           if (observer_) observer_->command(*session, c);
           // As at the start: the commands go on once the garage asks for input.
           mode_ = Mode::WaitingForIdle;
@@ -241,23 +276,23 @@ class ReplayBackend : public platform::Backend {
 
   void write_output(const Command& c) {
     career::Session& s = *session;
-    std::string error;
     switch (c.kind) {
       case Command::Kind::Set:
         set_field(*career::find_state_field(c.field), c.value, &s.state);
         return;
-      case Command::Kind::Shot:
-        if (!replay::write_screen_png(base_ / c.path, s.machine.screen().pixels(), &error)) {
-          throw ScriptError{c.line, error};
-        }
+      case Command::Kind::Shot: {
+        const std::string png = replay::screen_png(s.machine.screen().pixels());
+        if (png.empty()) throw ScriptError{c.line, "cannot make the picture (out of memory)"};
+        write_file(c, png);
         return;
+      }
       case Command::Kind::State:
         write_file(c, replay::state_json(s));
         return;
       case Command::Kind::Save:
         if (!lastSnapshot) throw ScriptError{c.line, "the game has taken no snapshot yet"};
         // As the game keeps it, with no dates: the same script writes the same file.
-        write_file(c, careers::kept_career_json(careers::KeptCareer{*lastSnapshot, 0, 0}));
+        write_file(c, keeping::kept_career_json(keeping::KeptCareer{*lastSnapshot, 0, 0}));
         return;
       case Command::Kind::Tones: {
         std::string text;
@@ -281,10 +316,23 @@ class ReplayBackend : public platform::Backend {
     if (observer_) observer_->command(*session, c);
   }
 
+  // Into the output folder, never through a link: written whole under a temporary name, then
+  // renamed over whatever is there.
   void write_file(const Command& c, const std::string& text) const {
-    std::ofstream out(base_ / c.path, std::ios::binary);
-    out << text;
-    if (!out) throw ScriptError{c.line, "cannot write " + c.path};
+    const std::filesystem::path name(c.path);
+    std::string why;
+    const auto folder =
+        keeping::open_folder_inside(base_.string(), name.parent_path().string(), why);
+    if (!folder) {
+      throw ScriptError{c.line,
+                        "cannot write " + keeping::cut_for_message(c.path) + " (" + why + ")"};
+    }
+    std::string what;
+    if (const int e = keeping::replace_whole(*folder, name.filename().string(), text, what);
+        e != 0) {
+      throw ScriptError{c.line, "cannot write " + keeping::cut_for_message(c.path) + " (" + what +
+                                    ": " + std::strerror(e) + ")"};
+    }
   }
 
   const Script& script_;
@@ -313,8 +361,8 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
       name = rest.substr(0, gap);
       const std::string_view count = trim(rest.substr(gap));
       if (count.size() < 2 || count[0] != 'x' || !parse_whole(count.substr(1), c.repeat) ||
-          c.repeat < 1) {
-        why = "expected a count such as x3 after the key";
+          c.repeat < 1 || c.repeat > kMostPresses) {
+        why = "expected a count such as x3 after the key, at most x" + std::to_string(kMostPresses);
         return std::nullopt;
       }
     }
@@ -323,7 +371,7 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
     } else {
       c.key = platform::utf8_to_cp437(name);
       if (c.key.size() != 1 || name.empty()) {
-        why = "unknown key '" + std::string(name) + "'";
+        why = "unknown key '" + keeping::cut_for_message(name) + "'";
         return std::nullopt;
       }
     }
@@ -331,8 +379,9 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
   }
   if (word == "wait") {
     c.kind = Command::Kind::Wait;
-    if (!parse_whole(rest, c.waitMs) || c.waitMs < 0) {
-      why = "wait takes a whole number of milliseconds";
+    // Checked before any arithmetic: the deadline is reckoned in nanoseconds.
+    if (!parse_whole(rest, c.waitMs) || c.waitMs < 0 || c.waitMs > kLongestWaitMs) {
+      why = "wait takes a whole number of milliseconds, at most " + std::to_string(kLongestWaitMs);
       return std::nullopt;
     }
     return c;
@@ -345,14 +394,14 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
     c.value = gap == std::string_view::npos ? "" : std::string(rest.substr(gap + 1));
     const career::StateField* f = career::find_state_field(c.field);
     if (!f) {
-      why = "no field named '" + c.field + "'";
+      why = "no field named '" + keeping::cut_for_message(c.field) + "'";
       return std::nullopt;
     }
     if (!std::holds_alternative<platform::Text career::GameState::*>(f->member)) {
       c.value = std::string(trim(c.value));
     }
     if (!set_field(*f, c.value, nullptr)) {
-      why = "bad value '" + c.value + "' for " + c.field;
+      why = "bad value '" + keeping::cut_for_message(c.value) + "' for " + c.field;
       return std::nullopt;
     }
     return c;
@@ -369,9 +418,14 @@ std::optional<Command> parse_line(std::string_view line, int number, std::string
       why = std::string(word) + " needs a file name";
       return std::nullopt;
     }
+    if (c.kind != Command::Kind::Continue && !inside_output_folder(c.path)) {
+      why = std::string(word) + " " + keeping::cut_for_message(c.path) +
+            ": an output stays inside the output folder (no absolute path, no ..)";
+      return std::nullopt;
+    }
     return c;
   }
-  why = "unknown command '" + std::string(word) + "'";
+  why = "unknown command '" + keeping::cut_for_message(word) + "'";
   return std::nullopt;
 }
 
@@ -391,11 +445,10 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     if (line.empty() || line.front() == '#') continue;
     if (line.starts_with("type ") || line == "type") {
-      const platform::Text keys =
-          platform::utf8_to_cp437(line.substr(std::min<size_t>(5, line.size())));
-      for (char ch : keys) {
+      platform::Text keys = platform::utf8_to_cp437(line.substr(std::min<size_t>(5, line.size())));
+      if (!keys.empty()) {
         script.commands.push_back(
-            Command{Command::Kind::Key, number, platform::Text(1, ch), 1, 0, {}, {}, {}, {}});
+            Command{Command::Kind::Type, number, std::move(keys), 1, 0, {}, {}, {}, {}});
       }
       continue;
     }
@@ -424,8 +477,10 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
 
 Outcome run_script(const Script& script, Observer* observer, const std::filesystem::path& base,
                    std::function<void(const career::Snapshot&)> keep,
-                   const std::function<void(platform::Machine&)>& attach) {
+                   const std::function<void(platform::Machine&)>& attach,
+                   std::function<void(const std::string&, std::int64_t)> continued) {
   ReplayBackend backend(script, observer, base);
+  backend.continued = std::move(continued);
   platform::Machine machine(backend);
   machine.keep_tone_log(true);
   career::Session session(machine);

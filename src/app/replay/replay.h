@@ -21,11 +21,11 @@ namespace kiihdytys::replay {
 // One line of a replay script.
 struct Command {
   // At: a recorded change to the key buffer at its wait point; Career: a recording's start
-  // from a kept career, before the game's first step.
-  enum class Kind { Key, Wait, Set, Shot, State, Tones, Save, Continue, At, Career };
+  // from a kept career, before the game's first step; Type: a line of typed characters.
+  enum class Kind { Key, Wait, Set, Shot, State, Tones, Save, Continue, At, Career, Type };
   Kind kind;
   int line;
-  platform::Text key;           // Key: the key as the keyboard hands it out
+  platform::Text key;           // Key: the key as the keyboard hands it out; Type: the characters
   int repeat = 1;               // Key: how many presses
   long waitMs = 0;              // Wait
   std::string field;            // Set
@@ -38,7 +38,12 @@ struct Script {
   std::vector<Command> commands;
 };
 
+// The most a script may ask: a wait of a month, a million presses.
+inline constexpr long kLongestWaitMs = 1'000'000'000;
+inline constexpr int kMostPresses = 1'000'000;
+
 // Reads a whole script before anything runs; a bad line gives its number and what is wrong.
+// Outputs are named inside the output folder: an absolute path or one with ".." is refused.
 std::optional<Script> parse_script(std::string_view text, std::string& error);
 
 struct Outcome {
@@ -63,15 +68,18 @@ class Observer {
 
 // Plays the script on the headless machine: before the first command the game runs until it
 // first asks for input; each key press then runs until the game has taken the key and asks for
-// input again with an empty buffer (or 600 s of game time pass). A recorded change (an "at"
-// line) is made at its own wait point, and the last of a run of them is followed as a key press
-// is; an "end" stops the game where it stands. Relative paths are taken from
-// `base`, or from the current directory when it is empty. Every snapshot the game takes of the
-// career is handed to keep as well, when given.
-Outcome run_script(const Script& script, Observer* observer = nullptr,
-                   const std::filesystem::path& base = {},
-                   std::function<void(const career::Snapshot&)> keep = {},
-                   const std::function<void(platform::Machine&)>& attach = {});
+// input again with an empty buffer (or 600 s of game time pass); a `type` line presses its
+// characters so, one at a time. A recorded change (an "at" line) is made at its own wait point,
+// and the last of a run of them is followed as a key press is; an "end" stops the game where it
+// stands. Relative paths are taken from `base`, or from the current directory when it is empty;
+// outputs are written there under a temporary name and renamed, never through a link. Every
+// snapshot the game takes of the career is handed to keep as well, when given, and a career
+// taken up by `continue` to continued (its file, as named).
+Outcome run_script(
+    const Script& script, Observer* observer = nullptr, const std::filesystem::path& base = {},
+    std::function<void(const career::Snapshot&)> keep = {},
+    const std::function<void(platform::Machine&)>& attach = {},
+    std::function<void(const std::string& file, std::int64_t startedAt)> continued = {});
 // `attach` is handed the machine before the game starts (a recorder watches its keys).
 
 }  // namespace kiihdytys::replay

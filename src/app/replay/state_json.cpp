@@ -5,11 +5,11 @@
 namespace kiihdytys::replay {
 
 std::string state_json(const career::Session& s) {
-  careers::Json j = careers::record_json(s.state);
+  keeping::Json j = keeping::record_json(s.state);
   j["time_ms"] = s.machine.now() / platform::kNanosPerMs;
   j["screen"] = std::string(career::screen_name(s.screen));
   j["ended"] = s.machine.ended();
-  return careers::write_json(j);
+  return keeping::write_json(j);
 }
 
 }  // namespace kiihdytys::replay

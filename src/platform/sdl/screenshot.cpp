@@ -6,17 +6,16 @@
 #include <system_error>
 
 #include "platform/png_encode.h"
+#include "platform/xdg.h"
 
 namespace kiihdytys::platform {
 
 std::filesystem::path screenshot_folder() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) {
-    return pictures;
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    const fs::path folder = fs::path(home) / "Pictures";
+  if (const auto pictures = absolute_variable("XDG_PICTURES_DIR")) return *pictures;
+  if (const auto home = absolute_variable("HOME")) {
+    const fs::path folder = fs::path(*home) / "Pictures";
     if (fs::is_directory(folder, ec)) return folder;
   }
   return ".";

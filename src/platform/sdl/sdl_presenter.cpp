@@ -22,11 +22,9 @@ void SdlPresenter::close() {
 bool SdlPresenter::open(const SdlOptions& options, std::string& failure) {
   SDL_Rect usable{0, 0, 1024, 768};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1024, 768};
-  Size size = default_window_size(usable.w, usable.h);
-  if (options.windowWidth > 0 && options.windowHeight > 0) {
-    size = {std::max(options.windowWidth, kSmallestWindowWidth),
-            std::max(options.windowHeight, kSmallestWindowHeight)};
-  }
+  usable_ = {usable.w, usable.h};
+  const Size size = fitted_window_size({options.windowWidth, options.windowHeight}, usable.w,
+                                       usable.h, {kSmallestWindowWidth, kSmallestWindowHeight});
   windowedWidth_ = size.width;
   windowedHeight_ = size.height;
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -126,9 +124,15 @@ bool SdlPresenter::fullscreen() const {
 Size SdlPresenter::windowed_size() const {
   Size size{0, 0};
   if (!window_) return size;
-  if (fullscreen()) return {windowedWidth_, windowedHeight_};
-  SDL_GetWindowSize(window_, &size.width, &size.height);
-  return size;
+  if (fullscreen()) {
+    size = {windowedWidth_, windowedHeight_};
+  } else {
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+  }
+  // Remembered no larger than the display can show, whatever the window system allowed.
+  if (size.width <= 0 || size.height <= 0) return size;
+  return fitted_window_size(size, usable_.width, usable_.height,
+                            {kSmallestWindowWidth, kSmallestWindowHeight});
 }
 
 RowSpan SdlPresenter::update_picture(const Picture& picture) {

@@ -127,6 +127,7 @@ class SdlPresenter {
   Nanos frameInterval_ = kNanosPerSecond / kFallbackRefreshHz;
   int windowedWidth_ = 0;
   int windowedHeight_ = 0;
+  Size usable_{1024, 768};  // the display's usable area when the window opened
 };
 
 }  // namespace kiihdytys::platform

@@ -36,6 +36,13 @@ char* web_storage_keys();
 int web_asks_to_continue();
 void web_show_continue(int shown);
 void web_race_underway(int underway);
+// One line for the player under the screen (a career set aside, the storage full).
+void web_warning(const char* line);
+// Holds the named lock for as long as the tab lives: 1, or 0 when another tab holds it.
+// (Asynchronous: listed in ASYNCIFY_IMPORTS.)
+int web_hold(const char* name);
+// The page speaks Finnish.
+int web_finnish();
 // The session's recording: what was recorded since the last call.
 void web_recording_append(const char* text);
 // A recording the page was given to play, as "NAME\nTEXT" (the caller frees it), or null.

@@ -78,11 +78,14 @@ mergeInto(LibraryManager.library, {
     Kiihdytys.page.ended(won !== 0);
   },
 
-  // A stored value as a string the caller frees, or 0 when there is none.
+  // A stored value as a string the caller frees, or 0 when there is none. Past 1 MiB it is cut
+  // just beyond, so that the game sees it is too large without a copy of all of it.
   web_storage_get__deps: ["malloc"],
   web_storage_get: function (key) {
-    const v = Kiihdytys.storage.get(UTF8ToString(key));
+    const kLongest = 1 << 20;
+    let v = Kiihdytys.storage.get(UTF8ToString(key));
     if (v === null) return 0;
+    if (v.length > kLongest) v = v.substring(0, kLongest + 1);
     const size = lengthBytesUTF8(v) + 1;
     const p = _malloc(size);
     stringToUTF8(v, p, size);
@@ -117,6 +120,19 @@ mergeInto(LibraryManager.library, {
 
   web_race_underway: function (underway) {
     Kiihdytys.page.raceUnderway(underway !== 0);
+  },
+
+  web_warning: function (line) {
+    Kiihdytys.page.warning(UTF8ToString(line));
+  },
+
+  // (Asynchronous: listed in ASYNCIFY_IMPORTS.)
+  web_hold: function (name) {
+    return Asyncify.handleAsync(async () => ((await Kiihdytys.storage.hold(UTF8ToString(name))) ? 1 : 0));
+  },
+
+  web_finnish: function () {
+    return Kiihdytys.words.language === "fi" ? 1 : 0;
   },
 
   web_recording_append: function (text) {

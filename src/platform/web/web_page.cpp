@@ -53,6 +53,18 @@ void page_race_underway(bool underway) {
   web_race_underway(underway ? 1 : 0);
 }
 
+void page_warning(const std::string& line) {
+  web_warning(line.c_str());
+}
+
+bool page_hold(const std::string& name) {
+  return web_hold(name.c_str()) != 0;
+}
+
+bool page_finnish() {
+  return web_finnish() != 0;
+}
+
 void page_recording_append(const std::string& text) {
   web_recording_append(text.c_str());
 }
