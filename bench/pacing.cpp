@@ -789,10 +789,23 @@ bool print_table(bool tallies) {
   return allIn;
 }
 
+// The costs the figures below follow from, so that a printed table says what it was made with.
+void print_costs() {
+  namespace c = kiihdytys::platform::costs;
+  auto us = [](Nanos ns) { return static_cast<double>(ns) / 1000.0; };
+  std::printf(
+      "Costs in game time (src/platform/costs.h): count %g us, poll %g us, character %g us,\n"
+      "  scroll %g us, clear %g us, point %g us, line %g us, circle %g us, fill %g us,\n"
+      "  line pixel %g us, fill pixel %g us\n\n",
+      us(c::kCount), us(c::kPoll), us(c::kCharacter), us(c::kScroll), us(c::kClear), us(c::kPoint),
+      us(c::kLine), us(c::kCircle), us(c::kFill), us(c::kLinePixel), us(c::kFillPixel));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool tallies = argc > 1 && std::string(argv[1]) == "--tallies";
+  print_costs();
   drive_out(false);
   drive_out_replayed();
   drive_out(true);

@@ -64,9 +64,11 @@ SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound_dir/sound.raw
 
 echo "Idling in the garage for 10 s:"
 # Its careers are kept in the build folder, not in the home of whoever measures, and it starts
-# from the default window settings, not the user's.
+# from the default window settings, not the user's; in Finnish, whose paused title is looked for
+# below.
 rm -rf "$build/pacing_config"
-XDG_CONFIG_HOME="$build/pacing_config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+env -u LC_ALL -u LC_MESSAGES LANG=fi_FI.UTF-8 XDG_CONFIG_HOME="$build/pacing_config" \
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
   "$build/src/kiihdytys" --state-dir "$build/pacing-careers" >/dev/null 2>&1 </dev/null &
 game_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^kiihdytys$' | head -n 1)
