@@ -9,7 +9,7 @@
 //
 // They are tuned together: the start lights are counted in prints and polls, the races in
 // counts and drawing, the long race's steps in circles (its roadside posts) and counts, and
-// each constant sits where all of those keep their pace (README, "The game's pace").
+// each constant sits where all of those keep their pace (docs/pace.md).
 namespace kiihdytys::platform::costs {
 
 // One pass of a counted empty loop. The rival's first steps off the line are mostly counted
