@@ -5,6 +5,8 @@
 namespace kiihdytys::keeping {
 namespace {
 
+// The format's version: a file of another version is not read.
+constexpr int kCareerFormatVersion = 1;
 constexpr std::string_view kFormatName = "kiihdytys-career";
 constexpr std::uint32_t kRandomMask = 0xFFFFFF;
 

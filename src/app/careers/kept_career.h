@@ -9,9 +9,6 @@
 
 namespace kiihdytys::keeping {
 
-// The format's version: a file of another version is not read.
-inline constexpr int kCareerFormatVersion = 1;
-
 // A career as it is kept: the snapshot the game took, when the career started and when it was
 // last kept (seconds since 1970, UTC).
 struct KeptCareer {

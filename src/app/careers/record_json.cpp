@@ -76,6 +76,13 @@ bool read_real(const ReadJson& j, float& out) {
   return true;
 }
 
+namespace {
+
+constexpr int kDeepestJson = 8;
+constexpr std::size_t kWidestJson = 256;
+
+}  // namespace
+
 ReadJson parse_bounded(std::string_view text, std::string& why) {
   // One pass over the bytes, outside the texts: the depth, and the members of each open object
   // or array (its separators plus one). The parser then sees only what a tree can hold.

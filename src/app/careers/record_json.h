@@ -13,11 +13,9 @@ using Json = nlohmann::ordered_json;
 // What is read: members found by a tree's search, so that a wide object never goes quadratic.
 using ReadJson = nlohmann::json;
 
-// A file's JSON, read only when it is no deeper and no object or array in it is wider than
-// these (a kept career is three deep and its widest object has some fifty members): deep or
+// A file's JSON, read only when it is no deeper than 8 and no object or array in it is wider
+// than 256 (a kept career is three deep and its widest object has some fifty members): deep or
 // wide files are refused before a tree is built. Returns discarded JSON, with why, otherwise.
-inline constexpr int kDeepestJson = 8;
-inline constexpr std::size_t kWidestJson = 256;
 ReadJson parse_bounded(std::string_view text, std::string& why);
 
 // A value from a file, as a message may show it: a number or up to 40 characters of a text,

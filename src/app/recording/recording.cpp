@@ -21,6 +21,9 @@ namespace {
 using platform::Nanos;
 using platform::WaitKind;
 
+// A recording of another format version is not played: a change to the game's timing that
+// moves its wait points must bump it.
+constexpr int kFormatVersion = 1;
 constexpr std::string_view kKindNames[] = {"poll", "count", "tone"};
 
 std::string_view next_word(std::string_view& rest) {

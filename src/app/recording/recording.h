@@ -26,10 +26,6 @@ namespace kiihdytys::recording {
 // so these lines are all it takes to play a session again exactly. The port's own keys and its
 // pauses never reach the buffer and are not in it.
 
-// A recording of another format version is not played: a change to the game's timing that
-// moves its wait points must bump it.
-inline constexpr int kFormatVersion = 1;
-
 struct Event {
   enum class Kind { Press, Repeat, Release, End };
   platform::WaitPointMark at;

@@ -26,6 +26,9 @@ namespace {
 using platform::Nanos;
 
 constexpr Nanos kKeyTimeout = 600 * platform::kNanosPerSecond;
+// The most a script may ask: a wait of a month, a million presses.
+constexpr long kLongestWaitMs = 1'000'000'000;
+constexpr int kMostPresses = 1'000'000;
 
 const std::map<std::string_view, std::string_view>& named_keys() {
   static const std::map<std::string_view, std::string_view> keys = [] {

@@ -38,11 +38,8 @@ struct Script {
   std::vector<Command> commands;
 };
 
-// The most a script may ask: a wait of a month, a million presses.
-inline constexpr long kLongestWaitMs = 1'000'000'000;
-inline constexpr int kMostPresses = 1'000'000;
-
 // Reads a whole script before anything runs; a bad line gives its number and what is wrong.
+// A script asks at most a wait of a month and a million presses.
 // Outputs are named inside the output folder: an absolute path or one with ".." is refused.
 std::optional<Script> parse_script(std::string_view text, std::string& error);
 
