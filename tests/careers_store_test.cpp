@@ -629,6 +629,60 @@ TEST(TakingUp, NowhereToKeepIsSaidOnceAndTheGamePlaysOn) {
   }
 }
 
+// The store's own lines come in the keeper's language, with every blank filled: a listing
+// passing a bad file over, one set aside when a career is taken up, a file that cannot be read
+// at the moment, a snapshot that cannot be written.
+TEST(KeptCareerLines, AreInThePlayersLanguage) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& dir);
+    FaultyFolder::Step step;
+    int error;
+    void (*act)(CareerKeeper& keeper);
+    std::string want;  // the first line, DIR standing for the folder
+  };
+  const auto list = [](CareerKeeper& k) {
+    std::ostringstream out;
+    k.print_list(out);
+  };
+  const auto take_up = [](CareerKeeper& k) { k.take_up(""); };
+  const auto keep = [](CareerKeeper& k) { k.keep(snapshot_of("Ville", 100)); };
+  const Case cases[] = {
+      {"Listed", [](const fs::path& d) { fs::create_directories(d / "Ville-1.json"); },
+       FaultyFolder::Step::none, 0, list,
+       "kiihdytys: DIR/Ville-1.json: ei tavallinen tiedosto; ohitettu"},
+      {"TakenUp",
+       [](const fs::path& d) {
+         write_text(d / "Ville-1.json", good_text() + std::string(1 << 20, ' '));
+       },
+       FaultyFolder::Step::none, 0, take_up,
+       "kiihdytys: DIR/Ville-1.json: suurempi kuin 1 MiB; siirretty sivuun nimellä "
+       "Ville-1.json.broken-20251224-120000"},
+      {"NotReadableNow", [](const fs::path& d) { write_text(d / "Ville-1.json", good_text()); },
+       FaultyFolder::Step::read, EACCES, take_up,
+       "kiihdytys: tiedostoa DIR/Ville-1.json ei voi nyt lukea (" +
+           std::string(std::strerror(EACCES)) + "); se jää ennalleen"},
+      {"DiskFull", [](const fs::path&) {}, FaultyFolder::Step::write, ENOSPC, keep,
+       "kiihdytys: uraa ei voi tallentaa kansioon DIR (kirjoitus: " +
+           std::string(std::strerror(ENOSPC)) + "); peli jatkuu vain muistissa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeeperRig rig;
+    c.make(rig.dir.path);
+    std::string why;
+    CareerKeeper keeper(
+        std::make_unique<FaultyFolder>(open_folder(rig.dir.path.string(), why), c.step, c.error),
+        [&](const std::string& w) { rig.warnings.push_back(w); }, [&] { return rig.now; },
+        app::Language::finnish);
+    c.act(keeper);
+    ASSERT_FALSE(rig.warnings.empty());
+    std::string want = c.want;
+    want.replace(want.find("DIR"), 3, rig.dir.path.string());
+    EXPECT_EQ(rig.warnings[0], want);
+  }
+}
+
 TEST(CareerOptionsFromArguments, AreTakenOutAndTheRestLeft) {
   struct Case {
     std::vector<std::string> args;

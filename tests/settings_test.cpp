@@ -53,7 +53,14 @@ struct FileCase {
   bool good;
   const char* warning;  // what the warning ends with, for a bad file
   SdlOptions want;      // for a good file
+  Language language = Language::english;
 };
+
+// How a warning about the settings file ends, in each language.
+std::string defaults_taken(Language language) {
+  return language == Language::finnish ? "; käytetään oletusasetuksia"
+                                       : "; using the default settings";
+}
 
 void PrintTo(const FileCase& c, std::ostream* os) {
   *os << c.name;
@@ -88,7 +95,7 @@ class SettingsTable : public SettingsFiles, public testing::WithParamInterface<F
 
 TEST_P(SettingsTable, LoadsOrWarnsOnceWithTheDefaults) {
   const auto& c = GetParam();
-  const auto loaded = load_settings(write("kiihdytys.ini", c.text));
+  const auto loaded = load_settings(write("kiihdytys.ini", c.text), Messages(c.language));
   if (c.good) {
     EXPECT_EQ(loaded.warning, "");
     expect_same(loaded.options, c.want);
@@ -96,7 +103,7 @@ TEST_P(SettingsTable, LoadsOrWarnsOnceWithTheDefaults) {
   }
   EXPECT_EQ(loaded.warning.find('\n'), std::string::npos) << "one line";
   EXPECT_EQ(loaded.warning.rfind("kiihdytys: ", 0), 0u) << loaded.warning;
-  const std::string tail = std::string(c.warning) + "; using the default settings";
+  const std::string tail = c.warning + defaults_taken(c.language);
   ASSERT_GE(loaded.warning.size(), tail.size());
   EXPECT_EQ(loaded.warning.substr(loaded.warning.size() - tail.size()), tail);
   expect_same(loaded.options, SdlOptions{});
@@ -169,6 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  "width and height must both be 0 or both be set",
                  {}},
+        // The player's language: Finnish under a Finnish locale, every blank filled.
+        FileCase{"BadBoolInFinnish",
+                 "[sound]\nmute = kova\n",
+                 false,
+                 "rivi 2: odotettiin true tai false, ei 'kova'",
+                 {},
+                 Language::finnish},
+        FileCase{"TooLargeInFinnish",
+                 "[window]\nheight = 70000\n",
+                 false,
+                 "rivi 2: odotettiin 0 tai 120 - 16384, ei '70000'",
+                 {},
+                 Language::finnish},
+        FileCase{"HalfASizeInFinnish",
+                 "[window]\nwidth = 800\n",
+                 false,
+                 "leveys ja korkeus ovat joko molemmat 0 tai kumpikin annettu",
+                 {},
+                 Language::finnish},
         FileCase{"Binary",
                  "\x7f"
                  "ELF\x01\x02\n\x00\x00",
@@ -190,6 +216,7 @@ TEST_F(SettingsFiles, AnUnreadableFileWarnsOnce) {
     const char* name;
     void (*make)(const fs::path& file);
     const char* says;
+    Language language = Language::english;
   };
   const Case cases[] = {
       // A folder where the file should be cannot be read as one, even by root.
@@ -200,15 +227,22 @@ TEST_F(SettingsFiles, AnUnreadableFileWarnsOnce) {
        "not a regular file"},
       {"Larger", [](const fs::path& f) { std::ofstream(f) << std::string(65537, '#'); },
        "larger than 64 KiB"},
+      {"FifoInFinnish", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       "ei tavallinen tiedosto", Language::finnish},
+      {"LargerInFinnish", [](const fs::path& f) { std::ofstream(f) << std::string(65537, '#'); },
+       "suurempi kuin 64 KiB", Language::finnish},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir_ / c.name / "kiihdytys.ini";
     fs::create_directories(file.parent_path());
     c.make(file);
-    const auto loaded = load_settings(file);
-    EXPECT_EQ(loaded.warning, "kiihdytys: cannot read " + file.string() + " (" + c.says +
-                                  "); using the default settings");
+    const auto loaded = load_settings(file, Messages(c.language));
+    EXPECT_EQ(loaded.warning, c.language == Language::finnish
+                                  ? "kiihdytys: tiedostoa " + file.string() + " ei voi lukea (" +
+                                        c.says + ")" + defaults_taken(c.language)
+                                  : "kiihdytys: cannot read " + file.string() + " (" + c.says +
+                                        ")" + defaults_taken(c.language));
     expect_same(loaded.options, SdlOptions{});
   }
 }
@@ -225,6 +259,10 @@ TEST_F(SettingsFiles, AWriteThatFailsMidwayLeavesTheOldFile) {
       save_settings(full, "kiihdytys.ini", options(false, 640, 480, Scale::Sharp, false));
   EXPECT_EQ(failed, "kiihdytys: cannot save the settings in " + (dir_ / "kiihdytys.ini").string() +
                         ": writing: " + std::strerror(ENOSPC));
+  EXPECT_EQ(save_settings(full, "kiihdytys.ini", options(false, 640, 480, Scale::Sharp, false),
+                          Messages(Language::finnish)),
+            "kiihdytys: asetuksia ei voi tallentaa tiedostoon " +
+                (dir_ / "kiihdytys.ini").string() + ": kirjoitus: " + std::strerror(ENOSPC));
   expect_same(load_settings(dir_ / "kiihdytys.ini").options, first);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

@@ -85,13 +85,13 @@ int main(int argc, char** argv) {
   const auto settingsFile = app::settings_path();
   kiihdytys::platform::SdlOptions kept;
   if (settingsFile && parsed->resetSettings) {
-    if (const auto failed = app::save_settings(*settingsFile, kept); !failed.empty()) {
+    if (const auto failed = app::save_settings(*settingsFile, kept, words); !failed.empty()) {
       warn(failed);
     } else {
       warn(words.say(app::Message::settingsReset, {settingsFile->string()}));
     }
   } else if (settingsFile) {
-    const auto loaded = app::load_settings(*settingsFile);
+    const auto loaded = app::load_settings(*settingsFile, words);
     if (!loaded.warning.empty()) warn(loaded.warning);
     kept = loaded.options;
   }
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   // What the player changed in the window is how the next run starts.
   const auto toKeep = app::settings_to_keep(kept, opened, backend.current_options());
   if (settingsFile && !(toKeep == kept)) {
-    if (const auto failed = app::save_settings(*settingsFile, toKeep); !failed.empty()) {
+    if (const auto failed = app::save_settings(*settingsFile, toKeep, words); !failed.empty()) {
       warn(failed);
     }
   }

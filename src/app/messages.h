@@ -55,6 +55,32 @@ enum class Message {
   recordingPlays,    // the window's title while a recording plays
   recordingEnded,    // and once it has played
   recordingNotKept,  // {} why
+  // The settings file's lines.
+  settingsUnreadable,  // {} the file, {} why
+  settingsBad,         // {} the file, {} the fault (settingsLine)
+  settingsNotSaved,    // {} the file, {} why
+  settingsLine,        // {} the line's number, {} what is wrong with it
+  settingsNoBracket,
+  settingsNoEquals,
+  settingsNotBool,   // {} the value given
+  settingsSideBad,   // {} least, {} largest, {} the value given
+  settingsHalfSize,  // (scaleBad says a bad scale)
+  // What is wrong with a file read from outside, and the step of a durable write that failed.
+  notRegularFile,
+  largerThan,  // {} the cap, e.g. "1 MiB"
+  stepCreating,
+  stepWriting,
+  stepRenaming,
+  stepFlushing,
+  stepNaming,      // a new career's file
+  stepKeepingOld,  // a career's last snapshot, kept as the backup
+  // The kept careers' files.
+  careerNotKept,      // {} the folder, {} the step, {} why: keeping fails
+  careerSetAside,     // {} the file, {} what is wrong, {} its new name
+  careerNotSetAside,  // {} the file, {} what is wrong, {} why it stays
+  careerPassedOver,   // {} the file, {} what is wrong (a listing renames nothing)
+  careerNotReadNow,   // {} the file, {} why (it may well be good)
+  careerForLater,     // {} the file, {} why (a later version wrote it)
   count
 };
 inline constexpr int kMessageCount = static_cast<int>(Message::count);

@@ -65,7 +65,8 @@ std::string settings_text(const SdlOptions& options) {
   return out.str();
 }
 
-std::optional<SdlOptions> parse_settings(const std::string& text, std::string& error) {
+std::optional<SdlOptions> parse_settings(const std::string& text, std::string& error,
+                                         const Messages& words) {
   SdlOptions options;
   std::string section;
   // An editor may start the file with a byte-order mark.
@@ -77,22 +78,22 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
     ++number;
     const std::string_view line = trim(raw);
     const auto bad = [&](const std::string& why) {
-      error = "line " + std::to_string(number) + ": " + why;
+      error = words.say(Message::settingsLine, {std::to_string(number), why});
       return std::nullopt;
     };
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[') {
-      if (line.back() != ']') return bad("a section needs its closing ]");
+      if (line.back() != ']') return bad(words.say(Message::settingsNoBracket));
       section = std::string(trim(line.substr(1, line.size() - 2)));
       continue;
     }
     const auto equals = line.find('=');
-    if (equals == std::string_view::npos) return bad("expected NAME = VALUE");
+    if (equals == std::string_view::npos) return bad(words.say(Message::settingsNoEquals));
     const std::string key = std::string(trim(line.substr(0, equals))) + "@" + section;
     const std::string_view value = trim(line.substr(equals + 1));
     if (key == "fullscreen@window" || key == "mute@sound" || key == "record@recordings") {
       const auto b = parse_bool(value);
-      if (!b) return bad("expected true or false, not '" + keeping::cut_for_message(value) + "'");
+      if (!b) return bad(words.say(Message::settingsNotBool, {keeping::cut_for_message(value)}));
       (key == "mute@sound"          ? options.mute
        : key == "record@recordings" ? options.record
                                     : options.fullscreen) = *b;
@@ -102,9 +103,9 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
           key == "width@window" ? platform::kSmallestWindowWidth : platform::kSmallestWindowHeight;
       // 0 is the default size for the display.
       if (!n || (*n != 0 && (*n < least || *n > kMaxWindowSide))) {
-        return bad("expected 0 or " + std::to_string(least) + " to " +
-                   std::to_string(kMaxWindowSide) + ", not '" + keeping::cut_for_message(value) +
-                   "'");
+        return bad(words.say(Message::settingsSideBad,
+                             {std::to_string(least), std::to_string(kMaxWindowSide),
+                              keeping::cut_for_message(value)}));
       }
       (key == "width@window" ? options.windowWidth : options.windowHeight) = *n;
       sized = true;
@@ -114,53 +115,51 @@ std::optional<SdlOptions> parse_settings(const std::string& text, std::string& e
       } else if (value == "nearest") {
         options.scale = SdlOptions::Scale::Nearest;
       } else {
-        return bad("expected sharp or nearest, not '" + keeping::cut_for_message(value) + "'");
+        return bad(words.say(Message::scaleBad, {keeping::cut_for_message(value)}));
       }
     }
   }
   // A size is both sides or none.
   if (sized && (options.windowWidth == 0) != (options.windowHeight == 0)) {
-    error = "width and height must both be 0 or both be set";
+    error = words.say(Message::settingsHalfSize);
     return std::nullopt;
   }
   return options;
 }
 
-LoadedSettings load_settings(const fs::path& file) {
+LoadedSettings load_settings(const fs::path& file, const Messages& words) {
   std::string text;
   if (const int e =
           keeping::read_bounded(AT_FDCWD, file.string(), keeping::kSettingsFileCap, false, text);
       e != 0) {
     if (e == ENOENT || e == ENOTDIR) return {};
     return {{},
-            "kiihdytys: cannot read " + file.string() + " (" +
-                keeping::read_fault_text(e, keeping::kSettingsFileCap) +
-                "); using the default settings"};
+            words.say(Message::settingsUnreadable,
+                      {file.string(),
+                       keeping::read_fault_text(e, keeping::kSettingsFileCap, words.language())})};
   }
   std::string error;
-  const auto options = parse_settings(text, error);
-  if (!options) {
-    return {{}, "kiihdytys: " + file.string() + ": " + error + "; using the default settings"};
-  }
+  const auto options = parse_settings(text, error, words);
+  if (!options) return {{}, words.say(Message::settingsBad, {file.string(), error})};
   return {*options, {}};
 }
 
 std::string save_settings(keeping::Folder& folder, const std::string& name,
-                          const SdlOptions& options) {
-  std::string what;
-  if (const int e = keeping::replace_whole(folder, name, settings_text(options), what); e != 0) {
-    return "kiihdytys: cannot save the settings in " + folder.path() + "/" + name + ": " + what +
-           ": " + std::strerror(e);
+                          const SdlOptions& options, const Messages& words) {
+  Message step{};
+  if (const int e = keeping::replace_whole(folder, name, settings_text(options), step); e != 0) {
+    return words.say(Message::settingsNotSaved,
+                     {folder.path() + "/" + name, words.say(step) + ": " + std::strerror(e)});
   }
   return {};
 }
 
-std::string save_settings(const fs::path& file, const SdlOptions& options) {
+std::string save_settings(const fs::path& file, const SdlOptions& options, const Messages& words) {
   std::string why;
   const auto folder = keeping::open_folder(
       file.has_parent_path() ? file.parent_path().string() : std::string("."), why);
-  if (!folder) return "kiihdytys: cannot save the settings in " + file.string() + ": " + why;
-  return save_settings(*folder, file.filename().string(), options);
+  if (!folder) return words.say(Message::settingsNotSaved, {file.string(), why});
+  return save_settings(*folder, file.filename().string(), options, words);
 }
 
 }  // namespace kiihdytys::app

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/careers/folder.h"
+#include "app/messages.h"
 #include "platform/sdl/sdl_options.h"
 
 namespace kiihdytys::app {
@@ -37,19 +38,25 @@ struct LoadedSettings {
 // missing file is the defaults with no warning; an unreadable file, a line
 // that is neither a section, a setting nor a comment, or a known setting with a bad value, is the
 // defaults and a warning. Settings it does not know are passed over (a later version may add some).
-LoadedSettings load_settings(const std::filesystem::path& file);
+// Its lines are in the words given.
+LoadedSettings load_settings(const std::filesystem::path& file,
+                             const Messages& words = Messages(Language::english));
 
 // The settings as the file's text.
 std::string settings_text(const platform::SdlOptions& options);
 // The settings from the file's text, or an explanation of the first bad line.
-std::optional<platform::SdlOptions> parse_settings(const std::string& text, std::string& error);
+std::optional<platform::SdlOptions> parse_settings(
+    const std::string& text, std::string& error,
+    const Messages& words = Messages(Language::english));
 
 // Writes the settings so that the file is either the old one or the new one whole, whatever
 // happens midway: a temporary file in the same folder, flushed to disk, then renamed over the
 // old. Creates the folder if needed. Returns an empty string, or one line saying what failed.
-std::string save_settings(const std::filesystem::path& file, const platform::SdlOptions& options);
+std::string save_settings(const std::filesystem::path& file, const platform::SdlOptions& options,
+                          const Messages& words = Messages(Language::english));
 // The same into a folder given (keeping::replace_whole, the careers' own durable write).
 std::string save_settings(keeping::Folder& folder, const std::string& name,
-                          const platform::SdlOptions& options);
+                          const platform::SdlOptions& options,
+                          const Messages& words = Messages(Language::english));
 
 }  // namespace kiihdytys::app

@@ -92,6 +92,14 @@ grep -q '^fullscreen = false$' "$work/config/kiihdytys/kiihdytys.ini" &&
   failures=$((failures + 1))
 }
 
+# A bad settings file is said in one line, in the player's language, and the defaults taken.
+ini=$work/config/kiihdytys/kiihdytys.ini
+printf '[sound]\nmute = loud\n' >"$ini"
+run bad_settings C 1 "" \
+  "kiihdytys: $ini: line 2: expected true or false, not 'loud'; using the default settings" --mute
+run bad_settings_fi fi_FI.UTF-8 1 "" \
+  "kiihdytys: $ini: rivi 2: odotettiin true tai false, ei 'loud'; käytetään oletusasetuksia" --mute
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; output in $work"
   exit 1

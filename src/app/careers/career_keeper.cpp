@@ -121,7 +121,7 @@ CareerKeeper::CareerKeeper(const CareerOptions& options, Warn warn, Clock clock,
     warn_(words_.say(app::Message::careersNotKept, {why}));
     return;
   }
-  store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
+  store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_, words_.language());
 }
 
 CareerKeeper::CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock clock,
@@ -130,7 +130,7 @@ CareerKeeper::CareerKeeper(std::unique_ptr<Folder> folder, Warn warn, Clock cloc
       clock_(std::move(clock)),
       words_(language),
       folder_(std::move(folder)) {
-  store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_);
+  store_ = std::make_unique<CareerStore>(*folder_, warn_, clock_, words_.language());
 }
 
 CareerKeeper::~CareerKeeper() {

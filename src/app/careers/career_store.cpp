@@ -71,9 +71,9 @@ std::string temporary_name(const std::string& stem, std::string_view what) {
 std::string CareerStore::keep_new(std::string_view name, const KeptCareer& k) {
   const std::string base = career_stem(name, k.startedAt);
   const std::string temporary = temporary_name(base, ".tmp");
-  std::string what;
-  if (const int e = write_whole(folder_, temporary, kept_career_json(k), what); e != 0) {
-    fail(what, e);
+  app::Message step{};
+  if (const int e = write_whole(folder_, temporary, kept_career_json(k), step); e != 0) {
+    fail(step, e);
     return {};
   }
   for (int n = 1;; ++n) {
@@ -88,19 +88,19 @@ std::string CareerStore::keep_new(std::string_view name, const KeptCareer& k) {
     if (e != 0) e = folder_.rename(temporary, target);  // a file system without links
     folder_.remove(temporary);
     if (e != 0) {
-      fail("naming the career's file", e);
+      fail(app::Message::stepNaming, e);
       return {};
     }
-    if (const int f = folder_.sync_folder(); f != 0) fail("flushing the folder", f);
+    if (const int f = folder_.sync_folder(); f != 0) fail(app::Message::stepFlushing, f);
     warned_ = false;
     return stem;
   }
 }
 
-bool CareerStore::fail(const std::string& what, int error) {
+bool CareerStore::fail(app::Message step, int error) {
   if (!warned_) {
-    warn_("kiihdytys: cannot keep the career in " + folder_.path() + " (" + what + ": " +
-          std::strerror(error) + "); it goes on in memory only");
+    warn_(words_.say(app::Message::careerNotKept,
+                     {folder_.path(), words_.say(step), std::strerror(error)}));
   }
   warned_ = true;
   return false;
@@ -112,10 +112,12 @@ bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
   const std::string temporary = temporary_name(stem, ".tmp");
   const std::string text = kept_career_json(k);
 
-  std::string what;
-  if (const int e = write_whole(folder_, temporary, text, what); e != 0) return fail(what, e);
+  app::Message step{};
+  if (const int e = write_whole(folder_, temporary, text, step); e != 0) return fail(step, e);
 
-  if (folder_.kind(target) == Folder::Kind::other) set_aside(target, "not a regular file");
+  if (folder_.kind(target) == Folder::Kind::other) {
+    set_aside(target, words_.say(app::Message::notRegularFile));
+  }
   // The last snapshot gets a second name first, so that the career's file is there, whole, at
   // every moment; only then does the new one replace it and the old one become the backup.
   const std::string previous = temporary_name(stem, ".bak.tmp");
@@ -128,7 +130,7 @@ bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
       // A file system without links: the old one moves to the backup's name first.
       if (const int e = folder_.rename(target, backup); e != 0) {
         folder_.remove(temporary);
-        return fail("keeping the last one", e);
+        return fail(app::Message::stepKeepingOld, e);
       }
       movedOld = true;
     }
@@ -137,15 +139,15 @@ bool CareerStore::keep(const std::string& stem, const KeptCareer& k) {
     if (movedOld) folder_.rename(backup, target);
     if (linked) folder_.remove(previous);
     folder_.remove(temporary);
-    return fail("renaming", e);
+    return fail(app::Message::stepRenaming, e);
   }
   if (linked) {
     if (const int e = folder_.rename(previous, backup); e != 0) {
       folder_.remove(previous);
-      return fail("keeping the last one", e);
+      return fail(app::Message::stepKeepingOld, e);
     }
   }
-  if (const int e = folder_.sync_folder(); e != 0) return fail("flushing the folder", e);
+  if (const int e = folder_.sync_folder(); e != 0) return fail(app::Message::stepFlushing, e);
   warned_ = false;
   return true;
 }
@@ -164,10 +166,9 @@ void CareerStore::set_aside(const std::string& name, const std::string& what) {
   const int e = folder_.rename(name, aside);
   if (e == 0) {
     folder_.sync_folder();
-    warn_("kiihdytys: " + where(name) + ": " + what + "; set aside as " + aside);
+    warn_(words_.say(app::Message::careerSetAside, {where(name), what, aside}));
   } else {
-    warn_("kiihdytys: " + where(name) + ": " + what + "; cannot set it aside (" + std::strerror(e) +
-          ")");
+    warn_(words_.say(app::Message::careerNotSetAside, {where(name), what, std::strerror(e)}));
   }
 }
 
@@ -176,14 +177,14 @@ std::optional<KeptCareer> CareerStore::read_one(const std::string& name, Reading
     if (reading == Reading::setBadAside) {
       set_aside(name, what);
     } else {
-      warn_("kiihdytys: " + where(name) + ": " + what + "; passed over");
+      warn_(words_.say(app::Message::careerPassedOver, {where(name), what}));
     }
   };
   switch (folder_.kind(name)) {
     case Folder::Kind::missing:
       return std::nullopt;
     case Folder::Kind::other:
-      bad("not a regular file");
+      bad(words_.say(app::Message::notRegularFile));
       return std::nullopt;
     case Folder::Kind::file:
       break;
@@ -191,12 +192,12 @@ std::optional<KeptCareer> CareerStore::read_one(const std::string& name, Reading
   std::string text;
   if (const int e = folder_.read(name, text); e != 0) {
     if (e == ENOENT) return std::nullopt;
-    const std::string what = read_fault_text(e, kCareerFileCap);
+    const std::string what = read_fault_text(e, kCareerFileCap, words_.language());
     if (fault_is_the_files(e)) {
       bad(what);
     } else {
       // Permissions, a failing disk, too many open files: the file may well be good.
-      warn_("kiihdytys: " + where(name) + " cannot be read now (" + what + "); left as it is");
+      warn_(words_.say(app::Message::careerNotReadNow, {where(name), what}));
     }
     return std::nullopt;
   }
@@ -204,7 +205,7 @@ std::optional<KeptCareer> CareerStore::read_one(const std::string& name, Reading
   bool newer = false;
   std::optional<KeptCareer> k = read_kept_career(text, why, &newer);
   if (!k && newer) {
-    warn_("kiihdytys: " + where(name) + ": " + why + "; left for the later version");
+    warn_(words_.say(app::Message::careerForLater, {where(name), why}));
   } else if (!k) {
     bad(why);
   }

@@ -9,6 +9,7 @@
 
 #include "app/careers/folder.h"
 #include "app/careers/kept_career.h"
+#include "app/messages.h"
 
 namespace kiihdytys::keeping {
 
@@ -36,11 +37,12 @@ struct CareerEntry {
 // the game never writes) is moved aside to NAME.broken-DATE with one line saying what is
 // wrong, when the careers are read to go on with one; a listing only says so. A file that
 // cannot be read now (permissions, a failing disk, too many open files) or that a later
-// version wrote is passed over with one line and left in place.
+// version wrote is passed over with one line and left in place. The lines are in `language`.
 class CareerStore {
  public:
-  CareerStore(Folder& folder, Warn warn, Clock clock = wall_clock)
-      : folder_(folder), warn_(std::move(warn)), clock_(std::move(clock)) {}
+  CareerStore(Folder& folder, Warn warn, Clock clock = wall_clock,
+              app::Language language = app::Language::english)
+      : folder_(folder), warn_(std::move(warn)), clock_(std::move(clock)), words_(language) {}
 
   // Keeps the first snapshot of a new career under a stem that no kept career has, also when
   // another game starts a career of the same name in the same second: the file is written
@@ -67,11 +69,12 @@ class CareerStore {
   void set_aside(const std::string& name, const std::string& what);
   // The file's path for a message: the folder's and the name, one slash between.
   std::string where(const std::string& name) const;
-  bool fail(const std::string& what, int error);
+  bool fail(app::Message step, int error);
 
   Folder& folder_;
   Warn warn_;
   Clock clock_;
+  app::Messages words_;
   bool warned_ = false;
 };
 

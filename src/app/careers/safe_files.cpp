@@ -45,12 +45,14 @@ int read_bounded(int dir, const std::string& name, std::size_t cap, bool noLinks
   return 0;
 }
 
-std::string read_fault_text(int error, std::size_t cap) {
-  if (error == kNotRegular) return "not a regular file";
+std::string read_fault_text(int error, std::size_t cap, app::Language language) {
+  const app::Messages words(language);
+  if (error == kNotRegular) return words.say(app::Message::notRegularFile);
   if (error == kTooLarge) {
-    return cap >= (std::size_t{1} << 20) && cap % (std::size_t{1} << 20) == 0
-               ? "larger than " + std::to_string(cap >> 20) + " MiB"
-               : "larger than " + std::to_string(cap >> 10) + " KiB";
+    const std::string size = cap >= (std::size_t{1} << 20) && cap % (std::size_t{1} << 20) == 0
+                                 ? std::to_string(cap >> 20) + " MiB"
+                                 : std::to_string(cap >> 10) + " KiB";
+    return words.say(app::Message::largerThan, {size});
   }
   return std::strerror(error);
 }
@@ -59,11 +61,12 @@ bool fault_is_the_files(int error) {
   return error == kNotRegular || error == kTooLarge;
 }
 
-int write_whole(Folder& folder, const std::string& name, std::string_view text, std::string& what) {
+int write_whole(Folder& folder, const std::string& name, std::string_view text,
+                app::Message& step) {
   folder.remove(name);  // left by a run that was cut short
   int fd = -1;
   if (const int e = folder.create(name, fd); e != 0) {
-    what = "creating a file";
+    step = app::Message::stepCreating;
     return e;
   }
   int error = 0;
@@ -80,22 +83,22 @@ int write_whole(Folder& folder, const std::string& name, std::string_view text, 
   if (error == 0) error = closed;
   if (error != 0) {
     folder.remove(name);
-    what = "writing";
+    step = app::Message::stepWriting;
   }
   return error;
 }
 
 int replace_whole(Folder& folder, const std::string& name, std::string_view text,
-                  std::string& what) {
+                  app::Message& step) {
   const std::string temporary = "." + name + ".tmp-" + std::to_string(::getpid());
-  if (const int e = write_whole(folder, temporary, text, what); e != 0) return e;
+  if (const int e = write_whole(folder, temporary, text, step); e != 0) return e;
   if (const int e = folder.rename(temporary, name); e != 0) {
     folder.remove(temporary);
-    what = "renaming";
+    step = app::Message::stepRenaming;
     return e;
   }
   if (const int e = folder.sync_folder(); e != 0) {
-    what = "flushing the folder";
+    step = app::Message::stepFlushing;
     return e;
   }
   return 0;

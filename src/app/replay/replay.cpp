@@ -330,11 +330,13 @@ class ReplayBackend : public platform::Backend {
       throw ScriptError{c.line,
                         "cannot write " + keeping::cut_for_message(c.path) + " (" + why + ")"};
     }
-    std::string what;
-    if (const int e = keeping::replace_whole(*folder, name.filename().string(), text, what);
+    app::Message step{};
+    if (const int e = keeping::replace_whole(*folder, name.filename().string(), text, step);
         e != 0) {
-      throw ScriptError{c.line, "cannot write " + keeping::cut_for_message(c.path) + " (" + what +
-                                    ": " + std::strerror(e) + ")"};
+      // The replay tool speaks English only.
+      throw ScriptError{c.line, "cannot write " + keeping::cut_for_message(c.path) + " (" +
+                                    std::string(app::pattern(step, app::Language::english)) + ": " +
+                                    std::strerror(e) + ")"};
     }
   }
 
