@@ -36,28 +36,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 70 89); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    if [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1
-    then
-      display=:$n
-      break 2
-    fi
-    sleep 0.1
-  done
-  kill -TERM "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=
-done
-if [ -z "$display" ]; then
+if ! start_xvfb 1920x1080x24; then
   echo "no Xvfb could be started"
   exit 1
 fi
-export DISPLAY=$display
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound_dir/sound.raw" \
   "$build/bench/kiihdytys-pacing-window" || status=1

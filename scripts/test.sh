@@ -28,7 +28,7 @@ cmake --build "$ROOT/build/release" -j "$(jobs)"
 
 # The one-command start passes its arguments to the game, and stdout is the game's alone.
 version=$("$ROOT/scripts/play.sh" --version)
-[ "$version" = "kiihdytys 1.0" ] || {
+[ "$version" = "$(printf 'kiihdytys 1.0\nMIT License')" ] || {
   echo "scripts/play.sh --version printed '$version'" >&2
   exit 1
 }

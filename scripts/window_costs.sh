@@ -32,28 +32,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 70 89); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
-      DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      display=:$n
-      break 2
-    fi
-    sleep 0.1
-  done
-  kill -TERM "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=
-done
-if [ -z "$display" ]; then
+if ! start_xvfb 3840x2160x24; then
   echo "no Xvfb could be started"
   exit 1
 fi
-export DISPLAY=$display
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=kiihdytys_none
 
 # Processor nanoseconds and context switches of all of pid's threads so far.
