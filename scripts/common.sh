@@ -56,28 +56,9 @@ jobs() {
   nproc 2>/dev/null || echo 2
 }
 
-# Starts Xvfb with a screen of GEOMETRY (WxHxD) on the first free display in :70..:89 (the
-# tests take :50..:69) and exports DISPLAY once it answers; the process id is left in xvfb_pid
-# for the caller's cleanup. Returns 1 when no display could be started.
+# Xvfb for the measuring scripts, on displays :70..:89 so that they leave the tests' :50..:69
+# alone: start_xvfb GEOMETRY.
+source "$ROOT/tests/window/xvfb_server.sh"
 start_xvfb() {
-  local geometry=$1 n
-  xvfb_pid=
-  for n in $(seq 70 89); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      if [ -e "/tmp/.X11-unix/X$n" ] &&
-        [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
-        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill -TERM "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-  done
-  return 1
+  xvfb_start 70 89 "$1" /dev/null
 }

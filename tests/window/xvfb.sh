@@ -60,31 +60,14 @@ dead_display() {
   done
 }
 
-# Starts Xvfb on the first free display in :50..:69 other than $1 and exports DISPLAY. The
-# display counts as ours only once the server that holds its lock is the one we started.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_server.sh"
+
+# Starts Xvfb on the first free display in :50..:69 other than $1 and exports DISPLAY.
 start_xvfb() {
-  local avoid=${1:-}
-  for n in $(seq 50 69); do
-    display_free "$n" || continue
-    [ "$n" = "$avoid" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # A busy machine may take a while to bring the server up: up to 20 s.
-    for _ in $(seq 200); do
-      if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
-        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        echo "Xvfb on $DISPLAY"
-        return 0
-      fi
-      sleep 0.1
-    done
-    # Taken by someone else in the meantime, or not starting: try the next number.
-    kill -TERM "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-  done
+  if xvfb_start 50 69 1920x1080x24 xvfb.log "${1:-}"; then
+    echo "Xvfb on $DISPLAY"
+    return 0
+  fi
   fail "no Xvfb could be started on displays :50..:69"
   return 1
 }
